@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "platform/Dispatch.h"
+#include "viewer/CineClock.h"
+#include "viewer/ImageDocument.h"
+#include "viewer/Metadata.h"
+#include "viewer/Renderer.h"
+
+class CPageLoader;
+
+// The viewer control: shows the pages of an image file (DICOM, TIFF, other pictures), zooms,
+// scrolls, pages, plays pages as cine, saves the shown page and describes the file as sections
+// of entries. The window drives it through Invoke by dispatch identifier; the operations are
+// also plain member functions.
+//
+// Meanings this control gives the operations:
+// - OpenOption: bit 0 set (the default, 1) lets each newly opened file start with its own
+//   window; with it clear, a window set by the user stays when another file opens.
+// - ShowFileIndex: the shown page, counted from 1 (0 when nothing is shown). ShowFile(path,
+//   index) shows page `index` of `path`, opening it first unless it is the open file; 1 when a
+//   page is shown.
+// - SaveImage(path, text, a, b): the shown page at 100 % with its current window, in the
+//   format of the path's extension; `a` is the JPEG quality (1 to 100, 0 for 90).
+class CImageViewerControl : public QAbstractScrollArea, public IDispatchTarget {
+    Q_OBJECT
+
+public:
+    explicit CImageViewerControl(QWidget* parent = nullptr);
+    ~CImageViewerControl() override;
+
+    // The operations of the automation interface.
+    // Opens and shows the file; false (with LastError) when it cannot be opened.
+    bool SetFileName(const std::string& path);
+    void SetViewMode(int mode);
+    void SetOpenOption(int option) { m_openOption = option; }
+    int ShowFile(const std::string& path, int page);
+    int ShowFileIndex() const;
+    int SaveImage(const std::string& path, const std::string& text, int a, int b);
+    void ZoomIn();
+    void ZoomOut();
+    int PageCount() const;
+    bool OpenFile(const std::string& name);
+    bool GoToPage(int page);
+    int SectionCount() const;
+    std::string SectionName(int section) const;
+    int EntryCount(int section) const;
+    std::string EntryValue(int section, int entry) const;
+    std::string EntryName(int section, int entry) const;
+    bool Start(int interval);
+
+    CVariant Invoke(int dispid, EDispatchKind kind, const std::vector<CVariant>& args) override;
+
+    // Beyond the automation interface, for the command-line tool and for tests.
+    // Opens a file; false with LastError when it cannot be opened.
+    bool Open(const std::string& path);
+    const std::string& LastError() const { return m_lastError; }
+    void SetVoi(const CVoiChoice& choice);
+    const CVoiChoice& Voi() const { return m_voi; }
+    // The page shown, from 0; -1 without pages.
+    int CurrentPage() const { return m_page; }
+    double Scale() const;
+    bool IsFitted() const { return m_fit; }
+    bool IsPlaying() const { return m_cineTimer.isActive(); }
+    // The shown page at 100 % as displayed, decoding it first if needed (null with
+    // LastError when it cannot be decoded).
+    QImage PageImage();
+    // The window applied to the shown page, if it is grey.
+    std::optional<CWindow> AppliedWindow() const { return m_rendered.window; }
+    // True once the shown page is on screen (not still decoding).
+    bool IsPageShown() const { return m_renderedPage == m_page && m_page >= 0; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CloseDocument();
+    void ShowPage(int page);
+    void OnPageReady(int page);
+    void RenderShownPage(const std::shared_ptr<const CFrame>& frame);
+    void StopCine();
+    void OnCineTick();
+    void PrefetchAround(int page);
+    QSize PageSizeShown() const;
+    // Sets the scale (leaving fit mode) keeping the page point under `anchor` in place.
+    void ZoomTo(double scale, QPointF anchor);
+    void UpdateScrollBars();
+    QRectF ImageRect() const;
+    void PaintOverlay(QPainter& painter) const;
+    void PaintMessage(QPainter& painter, const QString& text) const;
+    const CMetadata& CurrentMetadata() const;
+    void PageBy(int step);
+
+    std::shared_ptr<const CImageDocument> m_document;
+    std::unique_ptr<CPageLoader> m_loader;
+    std::string m_path;
+    std::string m_lastError;
+    // Describes a file that failed to open: its name and the reason.
+    CMetadata m_failedMetadata;
+    int m_page = -1;
+    int m_openOption = 1;
+
+    CRenderedPage m_rendered;
+    std::shared_ptr<const CFrame> m_renderedFrame;
+    int m_renderedPage = -1;
+    QImage m_screenImage;  // the rendered page in a format that paints quickly
+    mutable QImage m_scaledImage;
+    mutable double m_scaledFor = 0;
+    CVoiChoice m_voi;
+
+    bool m_fit = true;
+    double m_scale = 1;
+
+    QTimer m_cineTimer;
+    QElapsedTimer m_cineElapsed;
+    CCineClock m_cineClock;
+
+    enum class EDrag { None, Pan, Window };
+    EDrag m_drag = EDrag::None;
+    QPoint m_dragStart;
+    QPoint m_scrollAtDragStart;
+    CWindow m_windowAtDragStart;
+    int m_wheelRemainder = 0;
+};
