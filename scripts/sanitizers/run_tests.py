@@ -15,6 +15,12 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# The decoder process runs the third-party decoders so that their crashes end it and not the viewer;
+# tests feed it code streams that crash them on purpose. A report from it whose fault lies inside a
+# system library (the first frame below the sanitizer's own and the C library's) is that contained
+# crash, not a fault of ours: it is shown, and fails nothing.
+DECODER_PROCESS = "vitrine-codec"
+
 # Tests that mean nothing in this build, with the reason.
 EXCLUDED = {
     # Installs and packages the ordinary build; what it checks is the layout, not memory.
@@ -40,18 +46,31 @@ def sanitizer_environment(reports):
     return environment
 
 
+def contained_decoder_crash(report):
+    """True for a report of the decoder process whose fault lies in a third-party library."""
+    if DECODER_PROCESS not in report:
+        return False
+    for line in report.splitlines():
+        if not re.match(r"^\s*#\d+ ", line) or "libsanitizer" in line or "/libc.so" in line:
+            continue
+        module = re.search(r"\((/[^()+]*)\+0x[0-9a-f]+\)\s*$", line)
+        return bool(module) and module.group(1).startswith(("/lib/", "/usr/lib/"))
+    return False
+
+
 def run_test(build, name, reports_root):
     reports = os.path.join(reports_root, name)
     os.makedirs(reports)
     result = subprocess.run(
         ["ctest", "--test-dir", build, "-R", "^%s$" % re.escape(name), "--output-on-failure"],
         env=sanitizer_environment(reports), stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    found = sorted(os.listdir(reports))
     texts = []
-    for report in found:
+    contained = []
+    for report in sorted(os.listdir(reports)):
         with open(os.path.join(reports, report), errors="replace") as f:
-            texts.append("---- %s\n%s" % (report, f.read()))
-    return name, result.returncode, result.stdout.decode(errors="replace"), texts
+            text = f.read()
+        (contained if contained_decoder_crash(text) else texts).append("---- %s\n%s" % (report, text))
+    return name, result.returncode, result.stdout.decode(errors="replace"), texts, contained
 
 
 def main():
@@ -69,14 +88,16 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
         futures = [pool.submit(run_test, build, name, reports_root) for name in names]
         for future in concurrent.futures.as_completed(futures):
-            name, status, output, reports = future.result()
+            name, status, output, reports, contained = future.result()
             verdict = "passed"
+            if contained:
+                verdict += " (%d contained crash(es) of a third-party decoder)" % len(contained)
             if status != 0:
                 verdict = "FAILED"
             if reports:
                 verdict = "FAILED with %d sanitizer report(s)" % len(reports)
             print("%-28s %s" % (name, verdict), flush=True)
-            if verdict != "passed":
+            if not verdict.startswith("passed"):
                 failed.append(name)
                 print(output)
                 print("\n".join(reports))
