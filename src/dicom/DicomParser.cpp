@@ -61,8 +61,9 @@ public:
     void ReadDataSet(std::size_t& pos, std::size_t end, CEncoding encoding, int depth, CDicomDataSet& out,
                      EStop stop) {
         while (!m_failed) {
-            if (pos >= end || (stop == EStop::AtEnd && depth == 0 && end - pos < 8)) {
-                // A few stray bytes after the last element of the file are ignored.
+            if (pos >= end || (stop == EStop::AtEnd && depth == 0 && end - pos < 8 && IsPadding(pos, end))) {
+                // A few bytes of zeros after the last element of the file are padding; anything
+                // else there is the start of an element the file was cut inside.
                 if (stop == EStop::AtItemEnd) {
                     Fail("The file ends inside a sequence item.");
                 }
@@ -89,6 +90,10 @@ public:
 
 private:
     enum class EResult { Element, ItemEnd, Stop };
+
+    bool IsPadding(std::size_t pos, std::size_t end) const {
+        return std::all_of(m_bytes.data + pos, m_bytes.data + end, [](std::uint8_t b) { return b == 0; });
+    }
 
     EResult ReadElement(std::size_t& pos, std::size_t end, CEncoding encoding, int depth,
                         CDicomElement& element) {

@@ -139,6 +139,35 @@ TEST(DicomDocument, FilesWithoutPixelDataOpenWithTheirMetadataAndNoPages) {
     }));
 }
 
+// A file cut inside an element header before its pixel data says so; zeros after the last element
+// are padding.
+TEST(DicomDocument, AFileCutInsideAnElementHeaderSaysSo) {
+    CDicomWriter writer;
+    writer.Text(0x0008, 0x0020, "DA", "20040119");
+    const std::vector<std::uint8_t> whole = writer.Encode();
+    const struct {
+        std::vector<std::uint8_t> tail;
+        std::string image;
+    } cases[] = {
+        {{0x08, 0x00, 0x30, 0x00, 'T', 'M'},
+         "No pixel data was read: The file ends inside an element header"},
+        {{0x08}, "No pixel data was read: The file ends inside an element header"},
+        {{0, 0, 0, 0}, "The file holds no pixel data."},
+    };
+    CTempDir folder;
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes = whole;
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        const auto document = OpenBytes(folder, bytes);
+        ASSERT_TRUE(document);
+        const auto& file = document->Metadata().front().entries;
+        const auto image =
+            std::find_if(file.begin(), file.end(), [](const CMetadataEntry& e) { return e.name == "Image"; });
+        ASSERT_NE(image, file.end());
+        EXPECT_EQ(image->value.substr(0, c.image.size()), c.image);
+    }
+}
+
 // A small file with a sequence and encapsulated RLE pixel data: enough structure for damage.
 std::vector<std::uint8_t> StructuredFile() {
     CDicomWriter item = CDicomWriter::Item(CDicomWriter::EEncoding::ExplicitLittle);
