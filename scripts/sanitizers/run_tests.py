@@ -16,9 +16,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The decoder process runs the third-party decoders so that their crashes end it and not the viewer;
-# tests feed it code streams that crash them on purpose. A report from it whose fault lies inside a
-# system library (the first frame below the sanitizer's own and the C library's) is that contained
-# crash, not a fault of ours: it is shown, and fails nothing.
+# tests feed it code streams that crash them on purpose. A report from it (told by the program name in
+# the report file's name) whose fault lies inside a system library, the first frame below the
+# sanitizer's own and the C library's, is such a contained crash; so is a failed internal check of the
+# sanitizer's allocator, whose books only uninstrumented code can have overwritten. These are shown and
+# fail nothing; every other report of the decoder process counts.
 DECODER_PROCESS = "vitrine-codec"
 
 # Tests that mean nothing in this build, with the reason.
@@ -32,13 +34,16 @@ def sanitizer_environment(reports):
     environment = dict(os.environ)
     environment["QT_QPA_PLATFORM"] = "offscreen"
     # allocator_may_return_null: a refused huge allocation fails as it does outside the sanitizer
-    # (std::bad_alloc), which the engine handles; the tests check that it does.
+    # (std::bad_alloc), which the engine handles; the tests check that it does. log_exe_name: the
+    # report file names its program.
     environment["ASAN_OPTIONS"] = ":".join([
         "log_path=" + os.path.join(reports, "asan"),
+        "log_exe_name=1",
         "allocator_may_return_null=1",
     ])
     environment["UBSAN_OPTIONS"] = ":".join([
         "log_path=" + os.path.join(reports, "ubsan"),
+        "log_exe_name=1",
         "print_stacktrace=1",
         "halt_on_error=1",
     ])
@@ -46,10 +51,12 @@ def sanitizer_environment(reports):
     return environment
 
 
-def contained_decoder_crash(report):
+def contained_decoder_crash(file_name, report):
     """True for a report of the decoder process whose fault lies in a third-party library."""
-    if DECODER_PROCESS not in report:
+    if DECODER_PROCESS not in file_name:
         return False
+    if re.search(r"AddressSanitizer: CHECK failed: sanitizer_allocator", report):
+        return True
     for line in report.splitlines():
         if not re.match(r"^\s*#\d+ ", line) or "libsanitizer" in line or "/libc.so" in line:
             continue
@@ -69,7 +76,7 @@ def run_test(build, name, reports_root):
     for report in sorted(os.listdir(reports)):
         with open(os.path.join(reports, report), errors="replace") as f:
             text = f.read()
-        (contained if contained_decoder_crash(text) else texts).append("---- %s\n%s" % (report, text))
+        (contained if contained_decoder_crash(report, text) else texts).append("---- %s\n%s" % (report, text))
     return name, result.returncode, result.stdout.decode(errors="replace"), texts, contained
 
 
