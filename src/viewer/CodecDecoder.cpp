@@ -61,7 +61,7 @@ bool DecodeCodecFrame(const std::vector<CByteView>& fragments, const std::string
         }
         out.clear();
     }
-    if (!DecodeInDecoderProcess(fragments, transferSyntax, format, out, error)) {
+    if (!DecodeInDecoderProcess(fragments, transferSyntax, DecodeTimeLimitMs(format), format, out, error)) {
         return false;
     }
     return CoversFrame(out, format, error);

@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "CodecProtocol.h"
-#include "FrameDecoders.h"
 #include "platform/CompanionProgram.h"
 
 extern char** environ;
@@ -151,7 +151,8 @@ private:
 }  // namespace
 
 bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::string& transferSyntax,
-                            CPixelFormat& format, std::vector<std::uint8_t>& out, std::string& error) {
+                            int timeLimitMs, CPixelFormat& format, std::vector<std::uint8_t>& out,
+                            std::string& error) {
     std::vector<CodecProtocol::CFragment> parts;
     std::size_t total = 0;
     for (const CByteView& fragment : fragments) {
@@ -172,25 +173,31 @@ bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::
     request.isSigned = format.isSigned ? 1 : 0;
     request.planar = format.planar ? 1 : 0;
     std::snprintf(request.photometric, sizeof request.photometric, "%s", format.photometricText.c_str());
-    request.timeLimitMs = DecodeTimeLimitMs(format);
+    request.timeLimitMs = timeLimitMs;
 
     // A decoder process that fails is tried once more in a fresh one when it had served before: an
     // idle one may have been ended from outside. A fresh one that fails has failed on the frame.
     CDecoderPool& pool = CDecoderPool::Get();
     CodecProtocol::CResponse response;
     bool answered = false;
-    for (bool retry = true; retry && !answered;) {
+    bool timedOut = false;
+    for (bool retry = true; retry && !answered && !timedOut;) {
         std::unique_ptr<CDecoderProcess> process = pool.Acquire(error);
         if (!process) {
             error = "The frame cannot be decoded: " + error + ".";
             return false;
         }
         retry = process->Served();
+        const auto started = std::chrono::steady_clock::now();
         answered = process->Decode(transferSyntax, request, parts, response);
+        timedOut =
+            !answered && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(timeLimitMs);
         pool.Release(std::move(process));
     }
     if (!answered) {
-        error = "The decoder failed on this frame's data.";
+        error = timedOut
+                    ? "The decoder took longer than " + std::to_string(timeLimitMs) + " ms on this frame."
+                    : "The decoder failed on this frame's data.";
         return false;
     }
     if (!response.decoded) {

@@ -80,7 +80,8 @@ void CompareFile(const std::string& path, std::map<std::string, CTally>& tally) 
         CPixelFormat theirs = declared;
         std::vector<std::uint8_t> theirBytes;
         const std::string name = path + " frame " + std::to_string(index + 1);
-        ASSERT_TRUE(DecodeInDecoderProcess(frames[index], dicom.transferSyntax, theirs, theirBytes, error))
+        ASSERT_TRUE(DecodeInDecoderProcess(frames[index], dicom.transferSyntax, DecodeTimeLimitMs(theirs),
+                                           theirs, theirBytes, error))
             << name << ": the decoder process fails where ours decodes: " << error;
         ours.subsampled = false;
         CFrame a;
