@@ -178,6 +178,12 @@ std::shared_ptr<const CFrame> CPageLoader::Wait(int page, std::string& error) {
     }
 }
 
+std::shared_ptr<const CFrame> CPageLoader::Cached(int page) const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    const auto found = m_state->cache.find(page);
+    return found == m_state->cache.end() ? nullptr : found->second;
+}
+
 std::string CPageLoader::Error(int page) const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     const auto found = m_state->errors.find(page);

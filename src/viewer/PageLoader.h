@@ -25,6 +25,8 @@ public:
     // The page, decoding it on this thread if no worker has it in hand; null with the reason
     // when it cannot be decoded.
     std::shared_ptr<const CFrame> Wait(int page, std::string& error);
+    // The page when it is at hand, else null; nothing is decoded or queued.
+    std::shared_ptr<const CFrame> Cached(int page) const;
     // Why the page could not be decoded, empty when it could (or has not been tried).
     std::string Error(int page) const;
 
