@@ -20,31 +20,6 @@ namespace {
 
 using ECode = CPacsError::ECode;
 
-// One Orthanc for the whole program, loaded once with the archive.
-class COrthancArchive {
-public:
-    static COrthancArchive& Get() {
-        static COrthancArchive archive;
-        return archive;
-    }
-    COrthancServer server;
-    std::string problem;
-
-private:
-    COrthancArchive() {
-        if (!server.Start(problem)) {
-            return;
-        }
-        for (const CFixtureSeries& series : FixtureArchive()) {
-            for (const QByteArray& instance : FixtureInstances(series)) {
-                if (!server.Upload(instance, problem)) {
-                    return;
-                }
-            }
-        }
-    }
-};
-
 CPacsServer Server(const QString& address) {
     CPacsServer server;
     std::string error;
@@ -54,7 +29,7 @@ CPacsServer Server(const QString& address) {
 
 // The archive's server over each protocol, with the right credentials.
 std::vector<CPacsServer> BothProtocols() {
-    const COrthancServer& orthanc = COrthancArchive::Get().server;
+    const COrthancServer& orthanc = FixtureOrthanc();
     return {Server(orthanc.WebRootWithCredentials()), Server(orthanc.DimseAddress())};
 }
 
@@ -100,8 +75,8 @@ CInstanceFacts Facts(const std::string& path) {
 class OrthancTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!COrthancArchive::Get().problem.empty()) {
-            GTEST_FAIL() << COrthancArchive::Get().problem;
+        if (!FixtureOrthancProblem().empty()) {
+            GTEST_FAIL() << FixtureOrthancProblem();
         }
     }
 };

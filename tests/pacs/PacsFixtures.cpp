@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "common/OrthancServer.h"
 #include "dicomgen/DicomWriter.h"
 
 namespace {
@@ -73,4 +74,38 @@ std::vector<QByteArray> FixtureInstances(const CFixtureSeries& series) {
         instances.push_back(Instance(series, slice));
     }
     return instances;
+}
+
+namespace {
+
+struct COrthancArchive {
+    COrthancArchive() {
+        if (!server.Start(problem)) {
+            return;
+        }
+        for (const CFixtureSeries& series : FixtureArchive()) {
+            for (const QByteArray& instance : FixtureInstances(series)) {
+                if (!server.Upload(instance, problem)) {
+                    return;
+                }
+            }
+        }
+    }
+    COrthancServer server;
+    std::string problem;
+};
+
+COrthancArchive& Archive() {
+    static COrthancArchive archive;
+    return archive;
+}
+
+}  // namespace
+
+COrthancServer& FixtureOrthanc() {
+    return Archive().server;
+}
+
+const std::string& FixtureOrthancProblem() {
+    return Archive().problem;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class COrthancServer;
+
 // The synthetic archive the PACS tests load into Orthanc: three patients, four series.
 struct CFixtureSeries {
     std::string patientName;
@@ -27,3 +29,8 @@ std::vector<QByteArray> FixtureInstances(const CFixtureSeries& series);
 
 // The z position of slice k of a fixture series.
 double FixtureSliceZ(int slice);
+
+// One Orthanc for the whole test program, started and loaded with the archive on first use.
+COrthancServer& FixtureOrthanc();
+// Why it could not be started or loaded; empty when it runs.
+const std::string& FixtureOrthancProblem();
