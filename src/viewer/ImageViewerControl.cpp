@@ -139,7 +139,9 @@ void CImageViewerControl::ZoomOut() {
 
 int CImageViewerControl::ShowFile(const std::string& path, int page) {
     StopCine();
-    if ((!m_document || AbsolutePath(path) != m_path) && !Open(path)) {
+    // Series being read count as open: their document follows.
+    const bool open = (m_document || m_seriesReader) && AbsolutePath(path) == m_path;
+    if (!open && !Open(path)) {
         return 0;
     }
     if (PageCount() == 0) {

@@ -171,6 +171,10 @@ std::shared_ptr<const CSeriesFile> ReadSeriesFile(const std::string& path, const
     } else if (!header.problem.empty()) {
         error = header.problem;
         return nullptr;
+    } else if (header.dataSet.Find(DicomTags::kRows) && header.dataSet.Find(DicomTags::kColumns)) {
+        // An image's attributes without its pixels: the file was cut short between elements.
+        error = "The file ends before its pixel data.";
+        return nullptr;
     }
     const CDicomDataSet& dataSet = header.dataSet;
     file->seriesUid = dataSet.Text(kSeriesInstanceUid);

@@ -178,10 +178,15 @@ CDicomWriter& CDicomWriter::Image(int rows, int columns, int samples, int bitsAl
     return *this;
 }
 
+CDicomWriter& CDicomWriter::MediaStorageClass(std::string uid) {
+    m_mediaStorageClass = std::move(uid);
+    return *this;
+}
+
 std::vector<std::uint8_t> CDicomWriter::Meta() const {
     CDicomWriter meta(EEncoding::ExplicitLittle, false, false, {});
     meta.Bytes(0x0002, 0x0001, "OB", {0, 1});
-    meta.Text(0x0002, 0x0002, "UI", "1.2.840.10008.5.1.4.1.1.7");
+    meta.Text(0x0002, 0x0002, "UI", m_mediaStorageClass);
     meta.Text(0x0002, 0x0003, "UI", "1.2.3.4.5.6.7");
     meta.Text(0x0002, 0x0010, "UI", m_transferSyntax);
     meta.Text(0x0002, 0x0012, "UI", "1.2.3.4.5.6.8");
