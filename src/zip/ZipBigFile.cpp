@@ -16,10 +16,8 @@ int FlagsOf(CZipBigFile::EAccess access) {
     switch (access) {
         case CZipBigFile::EAccess::Read:
             return O_RDONLY;
-        case CZipBigFile::EAccess::ReadWrite:
-            return O_RDWR;
-        case CZipBigFile::EAccess::Create:
-            return O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+        case CZipBigFile::EAccess::CreateNew:
+            return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     }
     return O_RDONLY;
 }

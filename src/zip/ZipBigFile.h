@@ -9,8 +9,7 @@ class CZipBigFile {
 public:
     enum class EAccess {
         Read,       // existing file, read only
-        ReadWrite,  // existing file, read and write, never truncated
-        Create,     // created or truncated, write only; a symbolic link in last place is refused
+        CreateNew,  // a new file, write only; anything already there under the name is refused
     };
 
     CZipBigFile() = default;

@@ -9,15 +9,15 @@ CZipReader::~CZipReader() {
     m_allocations.ReleaseAll();
 }
 
-void CZipReader::Open(const std::string& path, int mode, int volumeSize) {
+void CZipReader::Open(const std::string& path, int /*mode*/, int volumeSize) {
     if (IsOpen()) {
         return;
     }
     m_password.Release();
     m_entryState = EEntryState::none;
-    const auto access =
-        mode == zipOpenReadOnly ? CZipBigFile::EAccess::Read : CZipBigFile::EAccess::ReadWrite;
-    m_volumes.OpenArchive(path, access,
+    // Read access whatever the mode: the reader never writes, and archives on read-only media or
+    // without write permission must open all the same.
+    m_volumes.OpenArchive(path,
                           volumeSize != 0 ? ESpanMode::spanNumberedPending : ESpanMode::spanAutoPending);
     m_directory.Reset();
     m_directory.Read();

@@ -19,8 +19,9 @@ class CZipBigFile;
 class CZipReader {
 public:
     enum OpenMode : int {
-        zipOpen = 0,          // read and write access to the existing archive
-        zipOpenReadOnly = 1,  // read access
+        // Both open the archive for reading only: nothing is ever written to it.
+        zipOpen = 0,
+        zipOpenReadOnly = 1,
     };
     static constexpr std::uint32_t kDefaultBufferSize = 65535;
 
@@ -41,8 +42,12 @@ public:
     bool IsEntryDirectory(std::uint16_t index) const;
 
     // Writes entry `index` under `folder` (with its folder part when `keepPath`). True when the file
-    // or folder was written and every check passed. Entries whose name is absolute or climbs out with
-    // "..", or that would be written through a symbolic link, are refused: false, nothing written.
+    // or folder was written and every check passed. A file is written beside its target and renamed
+    // over it once checked: an entry that fails or is refused leaves nothing behind, neither a partial
+    // file nor folders made for it, and a file that was there before stays as it was. Entries whose
+    // name is absolute or climbs out with "..", that would be written through a symbolic link, or that
+    // are longer than the file system allows, are refused: false. A folder that cannot be made or a
+    // file that cannot be written throws CFileException naming it.
     bool ExtractEntry(std::uint16_t index, const std::string& folder, bool keepPath = true,
                       std::uint32_t bufferSize = kDefaultBufferSize);
     // False for a bad index, while another entry is open, and for encrypted entries.

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include "ZipFileStatus.h"
+#include "ZipFolderMaker.h"
 #include "ZipPath.h"
+#include "ZipPendingFile.h"
 #include "ZipReader.h"
 #include "ZipTarget.h"
 
@@ -18,27 +20,42 @@ bool CZipReader::ExtractEntry(std::uint16_t index, const std::string& folder, bo
     if (!target) {
         return false;
     }
+    // The destination is the caller's and stays; the folders below it are the entry's own until it
+    // succeeds. A name too long for the file system is refused like any other unwritable name, and
+    // the entries after it go on.
+    CZipFolderMaker destination;
+    destination.Make(folder);
+    destination.Keep();
+    CZipFolderMaker folders;
     if (target->isFolder) {
-        CreateFolderPath(target->path);
+        if (!folders.Make(target->path)) {
+            return false;
+        }
         ApplyAttributes(target->path, info, true);
+        folders.Keep();
         return true;
     }
+    if (!folders.Make(FolderPart(target->path))) {
+        return false;
+    }
+    CZipPendingFile output(target->path);
     if (!OpenEntry(index)) {
         return false;
     }
-    CreateFolderPath(FolderPart(target->path));
-    CZipBigFile output;
-    output.Open(target->path, CZipBigFile::EAccess::Create);
     CZipBuffer buffer;
     buffer.Allocate(bufferSize);
     std::uint32_t count;
     do {
         count = ReadEntry(buffer.Data(), bufferSize);
         if (count > 0) {
-            output.Write(buffer.Data(), count);
+            output.File().Write(buffer.Data(), count);
         }
     } while (count == bufferSize);
-    return CloseEntry(output) == 1;
+    if (CloseEntry(output.File()) != 1 || !output.Commit()) {
+        return false;
+    }
+    folders.Keep();
+    return true;
 }
 
 bool CZipReader::CreateFolderPath(const std::string& path) {

@@ -7,9 +7,8 @@
 
 CZipVolumeStore::~CZipVolumeStore() = default;
 
-void CZipVolumeStore::OpenArchive(const std::string& path, CZipBigFile::EAccess access,
-                                  ESpanMode pendingMode) {
-    m_archive.Open(path, access);
+void CZipVolumeStore::OpenArchive(const std::string& path, ESpanMode pendingMode) {
+    m_archive.Open(path, CZipBigFile::EAccess::Read);
     m_currentFile = &m_archive;
     m_mode = pendingMode;
 }

@@ -26,8 +26,8 @@ public:
     CZipVolumeStore& operator=(const CZipVolumeStore&) = delete;
     virtual ~CZipVolumeStore();
 
-    // Opens the archive file; the platform's refusal throws CFileException.
-    void OpenArchive(const std::string& path, CZipBigFile::EAccess access, ESpanMode pendingMode);
+    // Opens the archive file for reading; the platform's refusal throws CFileException.
+    void OpenArchive(const std::string& path, ESpanMode pendingMode);
     // Settles the volume mode from the end record's number of this volume.
     void SettleMode(int thisVolume);
     // Makes volume `volume` the one that reads come from.

@@ -58,51 +58,65 @@ TEST(ZipExtract, AnyBufferSizeGivesTheSameFiles) {
     }
 }
 
-TEST(ZipExtract, FailuresStopWithTheirCause) {
+// Files are written beside their target and renamed over it once checked: an entry that fails or is
+// refused leaves nothing, neither a partial file nor the folders made for it, and the entries after a
+// refusal go on.
+TEST(ZipExtract, FailedAndRefusedEntriesLeaveNothing) {
+    using Tree = std::map<std::string, std::string>;
     const struct {
         const char* archive;
         Outcomes outcomes;
+        Tree left;
     } cases[] = {
-        {"crc_mismatch.zip", {"cause 11"}},
-        {"truncated.zip", {"cause 10"}},           // the file ends inside the entry's data
-        {"short_deflate.zip", {"cause 8"}},        // the stream ends before its end mark
-        {"unsupported_method.zip", {"cause 10"}},  // bzip2
-        {"descriptor_mismatch.zip", {"cause 10"}},
-        {"local_mismatch.zip", {"cause 10"}},  // local flags differ from the central header's
-        {"short_stored.zip", {"refused"}},     // fewer bytes than the uncompressed size
-        {"encrypted_mixed.zip", {"ok", "refused", "ok"}},
+        {"crc_mismatch.zip", {"cause 11"}, {}},
+        {"truncated.zip", {"cause 10"}, {}},           // the file ends inside the entry's data
+        {"short_deflate.zip", {"cause 8"}, {}},        // the stream ends before its end mark
+        {"damaged_deflate.zip", {"cause 6"}, {}},      // 100 KB come out before the damage
+        {"unsupported_method.zip", {"cause 10"}, {}},  // bzip2
+        {"descriptor_mismatch.zip", {"cause 10"}, {}},
+        {"local_mismatch.zip", {"cause 10"}, {}},  // local flags differ from the central header's
+        {"short_stored.zip", {"refused"}, {}},     // fewer bytes than the uncompressed size
+        {"huge_stored.zip", {"refused", "ok"}, {{"after.txt", "after"}}},  // 4 GiB - 1 declared
+        {"huge_deflated.zip", {"refused", "ok"}, {{"after.txt", "after"}}},
+        {"encrypted_mixed.zip",
+         {"ok", "refused", "ok"},
+         {{"a.txt", "plain before"}, {"z.txt", "plain after"}}},
+        // Over the path limit, and over the name limit: refused without the folders made for them.
+        {"long_names.zip",
+         {"ok", "refused", "refused", "ok"},
+         {{"before.txt", "before"}, {"after.txt", "after"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive);
         CTempDir out;
         CZipReader reader;
         EXPECT_EQ(ExtractAll(reader, Fixture(c.archive), out.Path()), c.outcomes);
+        EXPECT_EQ(ReadTree(out.Path()), c.left);
         reader.Close(true);
     }
 }
 
-TEST(ZipExtract, RefusedAndFailedEntriesLeaveWhatTheyMust) {
+TEST(ZipExtract, FilesAlreadyThereAreReplacedOnlyByCheckedData) {
+    CTempDir out;
+    const std::string old = out.Write("first.txt", "the file before");
     CZipReader reader;
-    {
-        CTempDir out;
-        ExtractAll(reader, Fixture("encrypted_mixed.zip"), out.Path());
-        EXPECT_EQ(ReadTree(out.Path()),
-                  (std::map<std::string, std::string>{{"a.txt", "plain before"}, {"z.txt", "plain after"}}));
-    }
-    {
-        // The data that was produced stays, and never more than was declared.
-        CTempDir out;
-        ExtractAll(reader, Fixture("short_stored.zip"), out.Path());
-        EXPECT_EQ(fs::file_size(out.File("short.bin")), 100u);
-    }
+    EXPECT_EQ(ExtractAll(reader, Fixture("crc_mismatch.zip"), out.Path()), Outcomes{"cause 11"});
+    EXPECT_EQ(ReadTree(out.Path()), (std::map<std::string, std::string>{{"first.txt", "the file before"}}));
+    reader.Close(true);
+    // A read-only file in the way is replaced as a whole, not written through.
+    const std::string stored = out.Write("stored.bmp", "old picture");
+    fs::permissions(stored, fs::perms::owner_read);
+    const std::string link = out.File("stored-link.bmp");
+    fs::create_hard_link(stored, link);
+    EXPECT_EQ(ExtractAll(reader, Fixture("python_mixed.zip"), out.Path()), Outcomes(8, "ok"));
+    EXPECT_EQ(FileBytes(stored), FileBytes(Fixture("python_mixed.expected/stored.bmp")));
+    EXPECT_EQ(FileBytes(link), "old picture");
 }
 
 TEST(ZipExtract, CrcMismatchRefusesLaterEntriesUntilClose) {
     CTempDir out;
     CZipReader reader;
     EXPECT_EQ(ExtractAll(reader, Fixture("crc_mismatch.zip"), out.Path()), Outcomes{"cause 11"});
-    // The bytes written stay on disk.
-    EXPECT_EQ(FileBytes(out.File("first.txt")), "Checked data");
     EXPECT_FALSE(reader.ExtractEntry(1, out.Path(), true, 65535));
     EXPECT_FALSE(fs::exists(out.File("second.txt")));
     reader.Close(true);

@@ -4,6 +4,8 @@
     cli_test.py VITRINE_UNZIP FIXTURE_FOLDER
 """
 import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -13,8 +15,8 @@ import zipfile
 TOOL = FIXTURES = None
 
 
-def run(*arguments):
-    result = subprocess.run([TOOL, *arguments], capture_output=True)
+def run(*arguments, **options):
+    result = subprocess.run([TOOL, *arguments], capture_output=True, **options)
     return result.returncode, result.stdout.decode("utf-8").splitlines()
 
 
@@ -95,6 +97,33 @@ class ExtractTest(unittest.TestCase):
             status, lines = run("extract", fixture("straddle.zip"), os.path.join(blocker, "out"))
             self.assertEqual(status, 3)
             self.assertEqual(lines, ["0\tonly.txt\terror file error: Not a directory"])
+
+    def test_a_full_disk_leaves_no_partial_file(self):
+        # A file size limit fails the write in the middle of the entry as a full disk does.
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (30000, 30000))
+
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out")
+            status, lines = run("extract", fixture("python_mixed.zip"), out, preexec_fn=limit_file_size)
+            self.assertEqual(status, 3)
+            self.assertEqual(lines[-1], "1\tdeflated.bmp\terror file error: File too large")
+            self.assertEqual(sorted(os.listdir(out)), ["stored.bmp"])
+
+    def test_unwritable_destination_says_so(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs to run the tool as another user")
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o755)
+            locked = os.path.join(folder, "locked")
+            os.mkdir(locked, 0o555)
+            # As an ordinary user, who may not write into the folder.
+            status, lines = run("extract", fixture("straddle.zip"), os.path.join(locked, "out"),
+                                preexec_fn=lambda: os.setuid(65534))
+            self.assertEqual(status, 3)
+            self.assertEqual(lines, ["0\tonly.txt\terror file error: Permission denied"])
+            self.assertEqual(os.listdir(locked), [])
 
 
 if __name__ == "__main__":

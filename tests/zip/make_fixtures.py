@@ -120,13 +120,16 @@ class Unseekable(io.RawIOBase):
 
 def raw_archive(path, entries, comment=b""):
     """Hand-assembled records. entries: dicts with name (bytes), data, method (0 or 8), flags, and
-    descriptor None / 'signed' / 'unsigned' (sizes and CRC then zero in the local header)."""
+    descriptor None / 'signed' / 'unsigned' (sizes and CRC then zero in the local header); packed
+    replaces the compressed data."""
     out = bytearray()
     central = bytearray()
     for e in entries:
         data = e["data"]
         crc = zlib.crc32(data)
-        if e.get("method", 8) == 8:
+        if "packed" in e:
+            packed = e["packed"]
+        elif e.get("method", 8) == 8:
             packer = zlib.compressobj(6, zlib.DEFLATED, -15)
             packed = packer.compress(data) + packer.flush()
         else:
@@ -258,6 +261,32 @@ def make_python(out):
     patch_both(path, "bomb.txt", 14, 16, "<L", zlib.crc32(data[:1000]))
     patch_both(path, "bomb.txt", 22, 24, "<L", 1000)
     write_expected(path[:-4] + ".expected", {"bomb.txt": data[:1000]})
+
+    # A deflate stream damaged in its middle, after 150 KB have come out: the block that follows a
+    # full flush gets the reserved block type.
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = bytearray(packer.compress(noise(150000, 7)) + packer.flush(zlib.Z_FULL_FLUSH))
+    damage = len(packed)
+    packed += packer.compress(text_bytes(3000)) + packer.flush()
+    packed[damage] = 0x07
+    raw_archive(os.path.join(out, "damaged_deflate.zip"), [
+        {"name": b"damaged.bin", "data": noise(150000, 7) + text_bytes(3000), "packed": bytes(packed)},
+    ])
+
+    # Entries declaring 4 GiB - 1 bytes (in both headers) that hold far fewer, then a sound one.
+    for method, title in ((zipfile.ZIP_STORED, "stored"), (zipfile.ZIP_DEFLATED, "deflated")):
+        path = os.path.join(out, "huge_%s.zip" % title)
+        python_archive(path, [("huge.bin", noise(70000, 8), method), ("after.txt", b"after", 0)],
+                       expected=False)
+        patch_both(path, "huge.bin", 22, 24, "<L", 0xFFFFFFFF)
+
+    # Names longer than the file system allows, between sound ones: a path of 20 parts of 250
+    # characters (over the path limit), and a last part of 300 characters (over the name limit).
+    path = os.path.join(out, "long_names.zip")
+    deep = "deep/" + "/".join(("%02d" % i) * 125 for i in range(20)) + "/file.txt"
+    python_archive(path, [("before.txt", b"before", 0), (deep, b"deep", 0),
+                          ("short/" + "n" * 300 + ".txt", b"long", 0), ("after.txt", b"after", 0)],
+                   expected=False)
 
     path = os.path.join(out, "unsupported_method.zip")
     python_archive(path, [("packed.txt", text_bytes(100), zipfile.ZIP_BZIP2)], expected=False)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "ZipBigFile.h"
+
+// An extracted file on its way to its target: written under a temporary name in the target's folder
+// and renamed over the target only once it is whole and checked, so that a failed entry leaves
+// nothing and never damages a file that was there before. Removed on destruction unless committed.
+class CZipPendingFile {
+public:
+    // Creates the temporary file; the platform's refusal throws CFileException.
+    explicit CZipPendingFile(std::string target);
+    CZipPendingFile(const CZipPendingFile&) = delete;
+    CZipPendingFile& operator=(const CZipPendingFile&) = delete;
+    ~CZipPendingFile();
+
+    CZipBigFile& File() { return m_file; }
+    // Renames the closed file over the target. False when the target's name is longer than the file
+    // system allows (the file is then removed); other refusals throw CFileException.
+    bool Commit();
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    CZipBigFile m_file;
+    bool m_committed = false;
+};
