@@ -234,8 +234,10 @@ void CViewerDialog::UpdateInformationLists() {
 }
 
 void CViewerDialog::RefillInformationLists() {
-    const int section = std::max(0, SelectionMark(List(kSectionList)));
-    const int entry = std::max(0, SelectionMark(List(kEntryList)));
+    const int sectionMark = SelectionMark(List(kSectionList));
+    const int entryMark = SelectionMark(List(kEntryList));
+    const int section = std::max(0, sectionMark);
+    const int entry = std::max(0, entryMark);
     for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
         ClearRows(list);
     }
@@ -247,9 +249,9 @@ void CViewerDialog::RefillInformationLists() {
     FillEntries(section);
     FillValue(section, entry);
     // The rows marked before stay marked, without taking the focus from the view being paged.
-    for (const auto& [list, row] : {std::pair{kSectionList, section}, std::pair{kEntryList, entry}}) {
+    for (const auto& [list, row] : {std::pair{kSectionList, sectionMark}, std::pair{kEntryList, entryMark}}) {
         CSkinListBox* rows = List(list);
-        if (rows && row < rows->topLevelItemCount()) {
+        if (rows && row >= 0 && row < rows->topLevelItemCount()) {
             rows->setCurrentItem(rows->topLevelItem(row));
         }
     }

@@ -43,6 +43,10 @@ CImageViewerControl::~CImageViewerControl() = default;
 
 bool CImageViewerControl::Open(const std::string& path) {
     const std::string absolute = AbsolutePath(path);
+    // Reopening what the open series came from (as the window's Start does) keeps its series.
+    if (!m_seriesPaths.empty() && absolute == m_path) {
+        return OpenSeries(m_seriesPaths);
+    }
     if (QFileInfo(QString::fromStdString(absolute)).isDir() || IsDicomDirectory(absolute)) {
         return OpenSeries({absolute});
     }

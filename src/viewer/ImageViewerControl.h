@@ -81,7 +81,8 @@ public:
 
     // Series. Starts reading the series of `paths` (folders, DICOMDIRs, files; see
     // ListSeriesSources); true once started. Opening the same paths again while their series
-    // are open shows the chosen series from its first slice without reading them again.
+    // are open (or opening the first of them, which names the open document) shows the chosen
+    // series from its first slice without reading them again.
     bool OpenSeries(const std::vector<std::string>& paths);
     bool IsReadingSeries() const { return m_seriesReader != nullptr; }
     // Waits for a reading under way to end (for tools and tests); true when a document shows,

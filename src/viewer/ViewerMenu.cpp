@@ -39,8 +39,8 @@ QMenu* CImageViewerControl::CreateMenu(QWidget* parent) {
     AddButtonEntry(*menu, tr("Open..."), "BUTTON_BROWSE1");
     AddButtonEntry(*menu, tr("Open TIF..."), "BUTTON_PLAY");
     AddButtonEntry(*menu, tr("Save..."), "BUTTON_SAVE");
-    AddGroupActions(*menu, EMenuGroup::File);
     AddSeriesMenu(*menu);
+    AddGroupActions(*menu, EMenuGroup::File);
     menu->addSeparator();
 
     QAction* fit = menu->addAction(tr("Fit"), this, [this] { SetViewMode(10); });

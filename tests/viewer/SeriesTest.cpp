@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -322,7 +323,21 @@ TEST_F(SeriesInTheControl, AFolderOpensOnAWorkerThenPagesShowEachSlicesOwnFile) 
     ASSERT_EQ(control.SeriesCount(), 2);
     EXPECT_EQ(control.ShownSeries(), 0);
     EXPECT_EQ(control.PageCount(), 3);
-    ASSERT_TRUE(control.ShowSeries(1));
+    // The menu's Series submenu names them and shows the one chosen.
+    const std::unique_ptr<QMenu> menu(control.CreateMenu(nullptr));
+    QMenu* series = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Series") {
+            series = action->menu();
+        }
+    }
+    ASSERT_TRUE(series);
+    const QList<QAction*> choices = series->actions();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[0]->text(), "Scout (CT, 3 slices)");
+    EXPECT_TRUE(choices[0]->isChecked());
+    choices[1]->trigger();
+    EXPECT_EQ(control.ShownSeries(), 1);
     EXPECT_EQ(changed.count(), 2);
 
     QSignalSpy described(&control, &CImageViewerControl::MetadataChanged);
