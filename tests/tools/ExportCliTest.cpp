@@ -1,6 +1,9 @@
 // vitrine-export as scripts see it: its output, files, exit statuses and messages.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -193,6 +196,43 @@ TEST_F(ExportCliTest, AFolderGivesTheCommandsItsSeriesByNumber) {
     CTempDir empty;
     EXPECT_EQ(Export({"pages", QString::fromStdString(empty.Path())}).err,
               empty.Path() + ": There are no files to open.\n");
+}
+
+// Whatever vitrine-export starts and leaves behind is handed to this process (as the nearest
+// reaper) when the tool ends: a decoder process still running, or one ended but not awaited.
+TEST_F(ExportCliTest, SaveOfCompressedFilesLeavesNoProcessBehind) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    CDicomWriter writer;
+    writer.Image(64, 48, 1, 16, 12, false, "MONOCHROME2", 2);
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < 64 * 48 * 2; ++i) {
+        words.push_back(static_cast<std::uint16_t>(i % 4096));
+    }
+    std::vector<std::uint8_t> pixels;
+    for (const std::uint16_t word : words) {
+        pixels.push_back(static_cast<std::uint8_t>(word));
+        pixels.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    writer.Bytes(0x7FE0, 0x0010, "OW", pixels);
+    const QString native = Out("twelve.dcm");
+    writer.Save(native.toStdString());
+    // 12-bit JPEG goes to the decoder process; lossless JPEG is decoded in the tool itself.
+    for (const char* option : {"+ee", "+e1"}) {
+        const QString compressed = Out(option) + ".dcm";
+        QProcess encoder;
+        encoder.start("dcmcjpeg", {option, native, compressed});
+        ASSERT_TRUE(encoder.waitForFinished(30000) && encoder.exitCode() == 0) << option;
+        const CRun run = Export({"save", compressed, Out("page.png"), "--page", "2"});
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        int status = 0;
+        const pid_t left = waitpid(-1, &status, WNOHANG);
+        EXPECT_TRUE(left == -1 && errno == ECHILD) << option << ": process " << left << " was left behind";
+        if (left > 0) {
+            kill(left, SIGKILL);
+            waitpid(left, &status, 0);
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(ExportCommand, EscapeFieldKeepsEachEntryOnOneLine) {

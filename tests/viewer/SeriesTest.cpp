@@ -278,7 +278,8 @@ TEST_F(MixedFolder, ADicomdirOpensTheFilesItReferencesInItsSubfoldersWhateverThe
     }
     records.push_back(record("AXIAL\\GONE"));
     CDicomWriter dicomdir;
-    dicomdir.MediaStorageClass("1.2.840.10008.1.3.10").Sequence(0x0004, 0x1220, records);
+    // The meta information takes its media storage class from the SOP class.
+    dicomdir.Text(0x0008, 0x0016, "UI", "1.2.840.10008.1.3.10").Sequence(0x0004, 0x1220, records);
     dicomdir.Save(folder.File("DICOMDIR"));
     fs::rename(folder.File("axial"), folder.File("Axial"));
 

@@ -37,10 +37,6 @@ public:
     CDicomWriter& Image(int rows, int columns, int samples, int bitsAllocated, int bitsStored, bool isSigned,
                         const std::string& photometric, int frames = 1);
 
-    // The Media Storage SOP Class of the meta information (Secondary Capture unless set; a
-    // DICOMDIR has its own).
-    CDicomWriter& MediaStorageClass(std::string uid);
-
     EEncoding Encoding() const { return m_encoding; }
     // The whole file (or, for an item, its data set).
     std::vector<std::uint8_t> Encode() const;
@@ -61,6 +57,7 @@ private:
     bool m_meta;
     bool m_preamble;
     std::string m_transferSyntax;
-    std::string m_mediaStorageClass = "1.2.840.10008.5.1.4.1.1.7";
+    std::string m_sopClassUid;
+    std::string m_sopInstanceUid;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_elements;
 };

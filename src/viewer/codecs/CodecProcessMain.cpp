@@ -7,6 +7,7 @@
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -97,9 +98,17 @@ CResponse Decode(const CRequest& request) {
     return response;
 }
 
-// A decoder caught in damaged data is ended by the alarm even if the engine that asked has
-// gone away meanwhile.
-constexpr unsigned int kSecondsPerFrame = 60;
+// A decoder caught in damaged data is ended by a timer a little after the engine stops waiting
+// for it, so that it ends even if the engine that asked has gone away meanwhile.
+constexpr int kGraceMs = 1000;
+constexpr int kDefaultLimitMs = 60000;
+
+void SetTimer(int milliseconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = milliseconds / 1000;
+    timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 }  // namespace
 
@@ -109,9 +118,10 @@ int main() {
     gdcm::Trace::SetError(false);
     CRequest request;
     while (ReadRequest(STDIN_FILENO, request)) {
-        alarm(kSecondsPerFrame);
+        const int limit = request.format.timeLimitMs > 0 ? request.format.timeLimitMs : kDefaultLimitMs;
+        SetTimer(limit + kGraceMs);
         const CResponse response = Decode(request);
-        alarm(0);
+        SetTimer(0);
         if (!WriteResponse(STDOUT_FILENO, response)) {
             return 1;
         }

@@ -24,6 +24,8 @@ struct CFormat {
     std::int32_t isSigned = 0;
     std::int32_t planar = 0;
     char photometric[32] = {};
+    // How long the decoder may take for the frame (asked for; not answered).
+    std::int32_t timeLimitMs = 0;
 };
 
 struct CFragment {
