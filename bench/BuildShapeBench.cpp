@@ -1,5 +1,7 @@
 // Shaping a window from a 1600 x 1200 skin picture with about 30 % key pixels in scattered runs:
-// the run-based build against a plain build that removes one pixel square at a time.
+// the run-based build against a plain build that removes one pixel square at a time. The plain build
+// grows much faster than the picture (207 s for the whole picture), so both also run on a 400 x 300
+// corner of it, where the plain build takes a fraction of a second and the two can be compared.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -35,8 +37,13 @@ const QImage& Picture() {
     return picture;
 }
 
+// The whole picture for an argument of 0, else its top-left corner of that width (and 3/4 of it high).
+QImage PictureOfWidth(int width) {
+    return width == 0 ? Picture() : Picture().copy(0, 0, width, width * 3 / 4);
+}
+
 void RunBased(benchmark::State& state) {
-    const QImage& picture = Picture();
+    const QImage picture = PictureOfWidth(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SPixelRegion built = RegionWithoutColor(picture, kKey);
         benchmark::DoNotOptimize(built.region.rectCount());
@@ -45,7 +52,7 @@ void RunBased(benchmark::State& state) {
 
 // Column by column, one exclusive-or per key pixel.
 void PerPixel(benchmark::State& state) {
-    const QImage& picture = Picture();
+    const QImage picture = PictureOfWidth(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QRegion region(picture.rect());
         for (int x = 0; x < picture.width(); ++x) {
@@ -59,8 +66,10 @@ void PerPixel(benchmark::State& state) {
     }
 }
 
-BENCHMARK(RunBased)->Unit(benchmark::kMillisecond);
-BENCHMARK(PerPixel)->Unit(benchmark::kMillisecond)->Iterations(1);
+constexpr int kCornerWidth = 400;
+
+BENCHMARK(RunBased)->Arg(0)->Arg(kCornerWidth)->Unit(benchmark::kMillisecond);
+BENCHMARK(PerPixel)->Arg(kCornerWidth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

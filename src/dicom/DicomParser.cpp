@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "dicom/DicomDictionary.h"
 
@@ -56,6 +57,11 @@ class CParser {
 public:
     CParser(CByteView bytes, std::string& problem) : m_bytes(bytes), m_problem(problem) {}
 
+    // Makes reading stop at the pixel data of the main data set (see ParseDicomHeader).
+    void StopAtPixelData() { m_stopAtPixelData = true; }
+    // Where the pixel data's value starts, once reading stopped there.
+    std::optional<std::size_t> PixelDataOffset() const { return m_pixelDataOffset; }
+
     enum class EStop { AtEnd, AtItemEnd, AtOtherGroup };
 
     void ReadDataSet(std::size_t& pos, std::size_t end, CEncoding encoding, int depth, CDicomDataSet& out,
@@ -85,11 +91,14 @@ public:
                 return;
             }
             out.elements.push_back(std::move(element));
+            if (result == EResult::PixelData) {
+                return;
+            }
         }
     }
 
 private:
-    enum class EResult { Element, ItemEnd, Stop };
+    enum class EResult { Element, ItemEnd, Stop, PixelData };
 
     bool IsPadding(std::size_t pos, std::size_t end) const {
         return std::all_of(m_bytes.data + pos, m_bytes.data + end, [](std::uint8_t b) { return b == 0; });
@@ -136,6 +145,12 @@ private:
         element.vr = vr;
         element.bigEndian = encoding.bigEndian;
         element.declaredLength = length;
+        if (m_stopAtPixelData && depth == 0 && tag == DicomTags::kPixelData) {
+            element.undefinedLength = length == kUndefinedLength;
+            element.encapsulated = element.undefinedLength;
+            m_pixelDataOffset = pos;
+            return EResult::PixelData;
+        }
         if (length == kUndefinedLength) {
             return ReadUndefinedLength(pos, end, encoding, depth, element);
         }
@@ -262,6 +277,8 @@ private:
     std::string& m_problem;
     bool m_failed = false;
     bool m_signedPixels = false;
+    bool m_stopAtPixelData = false;
+    std::optional<std::size_t> m_pixelDataOffset;
 };
 
 bool StartsWithMetaGroup(CByteView bytes, std::size_t pos) {
@@ -379,16 +396,7 @@ std::string TrimmedUid(std::string uid) {
     return uid;
 }
 
-}  // namespace
-
-bool LooksLikeDicom(CByteView head) {
-    if (head.size >= 132 && std::memcmp(head.data + 128, "DICM", 4) == 0) {
-        return true;
-    }
-    return PlausibleStart(head, 0);
-}
-
-bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error, std::size_t maxInflatedBytes) {
+bool Parse(CByteView bytes, CDicomFile& file, bool headerOnly, std::string& error, std::size_t maxInflatedBytes) {
     std::size_t pos = 0;
     const bool preamble = bytes.size >= 132 && std::memcmp(bytes.data + 128, "DICM", 4) == 0;
     if (preamble) {
@@ -434,10 +442,34 @@ bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error, std::size
     file.explicitVr = encoding.explicitVr;
     file.bigEndian = encoding.bigEndian;
     CParser dataParser(bytes, file.problem);
+    if (headerOnly) {
+        dataParser.StopAtPixelData();
+    }
     dataParser.ReadDataSet(pos, bytes.size, encoding, 0, file.dataSet, CParser::EStop::AtEnd);
     if (file.meta.elements.empty() && file.dataSet.elements.empty()) {
         error = file.problem.empty() ? "The file holds no DICOM elements." : file.problem;
         return false;
     }
+    if (const std::optional<std::size_t> offset = dataParser.PixelDataOffset()) {
+        file.stoppedAtPixelData = true;
+        file.pixelDataOffset = *offset;
+    }
     return true;
+}
+
+}  // namespace
+
+bool LooksLikeDicom(CByteView head) {
+    if (head.size >= 132 && std::memcmp(head.data + 128, "DICM", 4) == 0) {
+        return true;
+    }
+    return PlausibleStart(head, 0);
+}
+
+bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error, std::size_t maxInflatedBytes) {
+    return Parse(bytes, file, false, error, maxInflatedBytes);
+}
+
+bool ParseDicomHeader(CByteView bytes, CDicomFile& file, std::string& error) {
+    return Parse(bytes, file, true, error, kMaxInflatedBytes);
 }

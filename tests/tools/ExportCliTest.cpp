@@ -1,13 +1,19 @@
 // vitrine-export as scripts see it: its output, files, exit statuses and messages.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 
 #include "ExportCommand.h"
 #include "common/IndependentDecoder.h"
 #include "common/TempDir.h"
 #include "dicomgen/DicomWriter.h"
+#include "dicomgen/SyntheticSeries.h"
 
 namespace {
 
@@ -169,6 +175,72 @@ TEST_F(ExportCliTest, FailuresExitWithTheirStatusAndOneLineNamingTheFile) {
         }
     }
     EXPECT_FALSE(QFile::exists(Out("page.unknown")));
+}
+
+TEST_F(ExportCliTest, AFolderGivesTheCommandsItsSeriesByNumber) {
+    for (const auto& [name, slices] : {std::pair{"a", 3}, std::pair{"b", 2}}) {
+        CSyntheticSlices series;
+        series.size = 4;
+        series.slices = slices;
+        series.seriesNumber = slices == 3 ? 1 : 2;
+        series.seriesUid = "2.25.5" + std::to_string(slices);
+        std::vector<std::string> names;
+        std::string error;
+        QDir().mkpath(Out(name));
+        ASSERT_TRUE(WriteSyntheticSlices(m_folder.File(name), series, names, error)) << error;
+    }
+    const QString folder = QString::fromStdString(m_folder.Path());
+    EXPECT_EQ(Export({"pages", folder}).out, "3\n");
+    EXPECT_EQ(Export({"pages", folder, "--series", "2"}).out, "2\n");
+    EXPECT_EQ(Export({"info", folder, "--series", "2"}).out.rfind("0\tFile\t0\tFile Name\tb/IM00001\n", 0),
+              0u);
+    const CRun saved = Export({"save", folder, Out("stack.tif"), "--series", "2", "--b", "1"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(QImageReader(Out("stack.tif")).imageCount(), 2);
+
+    const CRun none = Export({"pages", folder, "--series", "4"});  // two.dcm is the third
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, m_folder.Path() + ": there is no series 4 (found 3)\n");
+    CTempDir empty;
+    EXPECT_EQ(Export({"pages", QString::fromStdString(empty.Path())}).err,
+              empty.Path() + ": There are no files to open.\n");
+}
+
+// Whatever vitrine-export starts and leaves behind is handed to this process (as the nearest
+// reaper) when the tool ends: a decoder process still running, or one ended but not awaited.
+TEST_F(ExportCliTest, SaveOfCompressedFilesLeavesNoProcessBehind) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    CDicomWriter writer;
+    writer.Image(64, 48, 1, 16, 12, false, "MONOCHROME2", 2);
+    std::vector<std::uint16_t> words;
+    for (int i = 0; i < 64 * 48 * 2; ++i) {
+        words.push_back(static_cast<std::uint16_t>(i % 4096));
+    }
+    std::vector<std::uint8_t> pixels;
+    for (const std::uint16_t word : words) {
+        pixels.push_back(static_cast<std::uint8_t>(word));
+        pixels.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    writer.Bytes(0x7FE0, 0x0010, "OW", pixels);
+    const QString native = Out("twelve.dcm");
+    writer.Save(native.toStdString());
+    // 12-bit JPEG goes to the decoder process; lossless JPEG is decoded in the tool itself.
+    for (const char* option : {"+ee", "+e1"}) {
+        const QString compressed = Out(option) + ".dcm";
+        QProcess encoder;
+        encoder.start("dcmcjpeg", {option, native, compressed});
+        ASSERT_TRUE(encoder.waitForFinished(30000) && encoder.exitCode() == 0) << option;
+        const CRun run = Export({"save", compressed, Out("page.png"), "--page", "2"});
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        int status = 0;
+        const pid_t left = waitpid(-1, &status, WNOHANG);
+        EXPECT_TRUE(left == -1 && errno == ECHILD) << option << ": process " << left << " was left behind";
+        if (left > 0) {
+            kill(left, SIGKILL);
+            waitpid(left, &status, 0);
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(ExportCommand, EscapeFieldKeepsEachEntryOnOneLine) {

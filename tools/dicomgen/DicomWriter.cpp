@@ -90,6 +90,12 @@ void CDicomWriter::Put(std::uint16_t group, std::uint16_t element, const char* v
 CDicomWriter& CDicomWriter::Text(std::uint16_t group, std::uint16_t element, const char* vr,
                                  const std::string& value) {
     Put(group, element, vr, std::vector<std::uint8_t>(value.begin(), value.end()));
+    // The meta information repeats the data set's SOP class and instance; servers file by them.
+    if (group == 0x0008 && element == 0x0016) {
+        m_sopClassUid = value;
+    } else if (group == 0x0008 && element == 0x0018) {
+        m_sopInstanceUid = value;
+    }
     return *this;
 }
 
@@ -181,8 +187,8 @@ CDicomWriter& CDicomWriter::Image(int rows, int columns, int samples, int bitsAl
 std::vector<std::uint8_t> CDicomWriter::Meta() const {
     CDicomWriter meta(EEncoding::ExplicitLittle, false, false, {});
     meta.Bytes(0x0002, 0x0001, "OB", {0, 1});
-    meta.Text(0x0002, 0x0002, "UI", "1.2.840.10008.5.1.4.1.1.7");
-    meta.Text(0x0002, 0x0003, "UI", "1.2.3.4.5.6.7");
+    meta.Text(0x0002, 0x0002, "UI", m_sopClassUid.empty() ? "1.2.840.10008.5.1.4.1.1.7" : m_sopClassUid);
+    meta.Text(0x0002, 0x0003, "UI", m_sopInstanceUid.empty() ? "1.2.3.4.5.6.7" : m_sopInstanceUid);
     meta.Text(0x0002, 0x0010, "UI", m_transferSyntax);
     meta.Text(0x0002, 0x0012, "UI", "1.2.3.4.5.6.8");
     std::vector<std::uint8_t> body = meta.Encode();

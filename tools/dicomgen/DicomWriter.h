@@ -57,5 +57,7 @@ private:
     bool m_meta;
     bool m_preamble;
     std::string m_transferSyntax;
+    std::string m_sopClassUid;
+    std::string m_sopInstanceUid;
     std::map<std::uint32_t, std::vector<std::uint8_t>> m_elements;
 };

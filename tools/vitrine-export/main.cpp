@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "ExportCommand.h"
+#include "PacsCommand.h"
 
 namespace {
 
@@ -40,24 +41,42 @@ private:
 int main(int argc, char* argv[]) {
     CQuietStandardError quiet;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Usage errors stay on one line; --help gives each form its own.
+    const std::string usage = std::string(kExportUsage) + " | " + kPacsUsage;
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::printf("%s\n", kExportUsage);
+        std::printf("%s\n       %s\n", kExportUsage, kPacsUsage);
         return kSuccess;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         std::printf("vitrine-export %s\n", VITRINE_VERSION);
         return kSuccess;
     }
+    CPacsCommandOptions pacs;
     CExportRequest request;
+    CQueryRequest query;
     std::string error;
     int status = kUsageOrInput;
-    if (ParseExportArguments(arguments, request, error)) {
+    if (!TakePacsOptions(arguments, pacs, error)) {
+        error = "vitrine-export: " + error + " (" + usage + ")";
+    } else if (!arguments.empty() && arguments[0] == "query") {
+        query.pacs = pacs;
+        if (ParseQueryArguments(arguments, query, error)) {
+            QCoreApplication application(argc, argv);
+            status = RunQuery(query, std::cout, error);
+            std::cout.flush();
+        } else {
+            error = "vitrine-export: " + error + " (" + usage + ")";
+        }
+    } else if (ParseExportArguments(arguments, request, error)) {
         QApplication application(argc, argv);
-        status = RunExport(request, std::cout, error);
+        status = FetchSeriesForExport(request.file, pacs, error);
+        if (status == kSuccess) {
+            status = RunExport(request, std::cout, error);
+        }
         std::cout.flush();
     } else {
-        error = "vitrine-export: " + error + " (" + kExportUsage + ")";
+        error = "vitrine-export: " + error + " (" + usage + ")";
     }
     quiet.Restore();
     if (status != kSuccess) {

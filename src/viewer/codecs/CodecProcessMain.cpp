@@ -1,6 +1,5 @@
-// vitrine-codec: the viewer engine's decoder process for JPEG, JPEG-LS and JPEG 2000 frames.
-// It reads decode requests on its standard input and answers on its standard output (both one
-// socket) until the engine closes it. See CodecProtocol.h.
+// vitrine-codec: the viewer engine's decoder process for the JPEG and JPEG 2000 frames its
+// in-process decoders leave, through GDCM's copies of the codecs. See CodecServer.h.
 #include <gdcmJPEG2000Codec.h>
 #include <gdcmJPEGCodec.h>
 #include <gdcmJPEGLSCodec.h>
@@ -13,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "CodecProtocol.h"
+#include "CodecServer.h"
 
 namespace {
 
@@ -48,12 +47,6 @@ gdcm::DataElement FragmentsElement(const std::vector<std::vector<std::uint8_t>>&
     element.SetVR(gdcm::VR::OB);
     element.SetValue(*sequence);
     return element;
-}
-
-CResponse Failure(const char* reason) {
-    CResponse response;
-    response.data.assign(reason, reason + std::strlen(reason));
-    return response;
 }
 
 CResponse Decode(const CRequest& request) {
@@ -97,24 +90,11 @@ CResponse Decode(const CRequest& request) {
     return response;
 }
 
-// A decoder caught in damaged data is ended by the alarm even if the engine that asked has
-// gone away meanwhile.
-constexpr unsigned int kSecondsPerFrame = 60;
-
 }  // namespace
 
 int main() {
     gdcm::Trace::SetDebug(false);
     gdcm::Trace::SetWarning(false);
     gdcm::Trace::SetError(false);
-    CRequest request;
-    while (ReadRequest(STDIN_FILENO, request)) {
-        alarm(kSecondsPerFrame);
-        const CResponse response = Decode(request);
-        alarm(0);
-        if (!WriteResponse(STDOUT_FILENO, response)) {
-            return 1;
-        }
-    }
-    return 0;
+    return ServeRequests(Decode);
 }
