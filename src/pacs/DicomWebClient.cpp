@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <memory>
 
 #include "pacs/DicomJson.h"
@@ -44,7 +45,11 @@ void AddIf(QUrlQuery& query, const char* key, const std::string& value) {
 }  // namespace
 
 CDicomWebClient::CDicomWebClient(CPacsServer server, CPacsOptions options)
-    : m_server(std::move(server)), m_options(options) {}
+    : m_server(std::move(server)), m_options(std::move(options)) {
+    if (!m_options.trustedCertificates.empty()) {
+        m_trusted = QSslCertificate::fromPath(QString::fromStdString(m_options.trustedCertificates));
+    }
+}
 
 QNetworkRequest CDicomWebClient::Request(const QString& path, const QUrlQuery& query,
                                          const QByteArray& accept) const {
@@ -53,6 +58,11 @@ QNetworkRequest CDicomWebClient::Request(const QString& path, const QUrlQuery& q
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", accept);
+    if (!m_trusted.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_trusted);
+        request.setSslConfiguration(tls);
+    }
     if (!m_server.token.empty()) {
         request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(m_server.token));
     } else if (!m_server.user.empty()) {

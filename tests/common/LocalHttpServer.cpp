@@ -1,10 +1,20 @@
 #include "LocalHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
-CLocalHttpServer::CLocalHttpServer() {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, &CLocalHttpServer::OnConnection);
+CLocalHttpServer::CLocalHttpServer() : m_server(std::make_unique<QTcpServer>()) {
+    m_server->listen(QHostAddress::LocalHost);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &CLocalHttpServer::OnConnection);
+}
+
+CLocalHttpServer::CLocalHttpServer(const QSslConfiguration& tls) {
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    m_server->listen(QHostAddress::LocalHost);
+    // A TLS connection is pending once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &CLocalHttpServer::OnConnection);
 }
 
 void CLocalHttpServer::Serve(const QByteArray& path, SResponse response) {
@@ -12,7 +22,7 @@ void CLocalHttpServer::Serve(const QByteArray& path, SResponse response) {
 }
 
 QString CLocalHttpServer::Host() const {
-    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort());
 }
 
 quint16 CLocalHttpServer::ClosedPort() {
@@ -22,7 +32,7 @@ quint16 CLocalHttpServer::ClosedPort() {
 }
 
 void CLocalHttpServer::OnConnection() {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             // The whole head has arrived once the blank line has.

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <memory>
 
-// An HTTP server on 127.0.0.1 for one test, on a port the system picks; it answers while the
+// An HTTP (or HTTPS) server on 127.0.0.1 for one test, on a port the system picks; it answers while the
 // test runs the event loop and stops with the object.
 class CLocalHttpServer : public QObject {
 public:
@@ -20,6 +22,8 @@ public:
     };
 
     CLocalHttpServer();
+    // An HTTPS server with this certificate and key.
+    explicit CLocalHttpServer(const QSslConfiguration& tls);
 
     // The response to requests for `path` (the target without its query); others get 404.
     void Serve(const QByteArray& path, SResponse response);
@@ -34,7 +38,7 @@ public:
 private:
     void OnConnection();
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, SResponse> m_responses;
     QStringList m_requests;
 };
