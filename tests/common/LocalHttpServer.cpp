@@ -1,7 +1,9 @@
 #include "LocalHttpServer.h"
 
+#include <QPointer>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <utility>
 
 CLocalHttpServer::CLocalHttpServer() : m_server(std::make_unique<QTcpServer>()) {
     m_server->listen(QHostAddress::LocalHost);
@@ -31,6 +33,11 @@ quint16 CLocalHttpServer::ClosedPort() {
     return probe.serverPort();  // closed again when `probe` goes
 }
 
+void CLocalHttpServer::HoldUntilWaiting(int count, const QByteArray& prefix) {
+    m_holdCount = count;
+    m_holdPrefix = prefix;
+}
+
 void CLocalHttpServer::OnConnection() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -49,11 +56,28 @@ void CLocalHttpServer::OnConnection() {
             if (!response.answer) {
                 return;
             }
-            socket->write("HTTP/1.1 " + QByteArray::number(response.status) +
-                          " Status\r\nContent-Type: " + response.contentType +
-                          "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + response.body);
-            socket->disconnectFromHost();
+            const QPointer<QTcpSocket> guarded(socket);
+            const auto answer = [guarded, response] {
+                if (!guarded) {
+                    return;
+                }
+                guarded->write("HTTP/1.1 " + QByteArray::number(response.status) +
+                               " Status\r\nContent-Type: " + response.contentType +
+                               "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + response.body);
+                guarded->disconnectFromHost();
+            };
+            if (m_holdCount > 0 && target.startsWith(m_holdPrefix)) {
+                m_held.push_back(answer);
+                if (static_cast<int>(m_held.size()) >= m_holdCount) {
+                    m_holdCount = 0;
+                    for (const auto& held : std::exchange(m_held, {})) {
+                        held();
+                    }
+                }
+                return;
+            }
+            answer();
         });
     }
 }

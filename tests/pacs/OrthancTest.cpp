@@ -380,6 +380,35 @@ TEST(PacsFailureTest, ACutOrGarbledWadoAnswerCachesNoPartialInstance) {
     }
 }
 
+TEST(PacsParallelTest, DicomWebRetrievalAsksForSeveralInstancesAtOnce) {
+    const CFixtureSeries& series = FixtureArchive()[0];
+    const std::vector<QByteArray> instances = FixtureInstances(series);
+    const QByteArray seriesPath =
+        QByteArray::fromStdString("/dicom-web/studies/" + series.studyUid + "/series/" + series.seriesUid);
+    constexpr int kConnections = 4;
+    CLocalHttpServer web;
+    QByteArray listing = "[";
+    for (int i = 0; i < kConnections; ++i) {
+        const QByteArray uid = QByteArray::fromStdString(series.seriesUid) + ".p" + QByteArray::number(i);
+        listing +=
+            (i > 0 ? "," : "") + QByteArray("{\"00080018\":{\"vr\":\"UI\",\"Value\":[\"") + uid + "\"]}}";
+        web.Serve(seriesPath + "/instances/" + uid,
+                  {200, "multipart/related; type=\"application/dicom\"; boundary=BOUNDARY",
+                   Part(instances[static_cast<std::size_t>(i)]) + "--BOUNDARY--\r\n", true});
+    }
+    web.Serve(seriesPath + "/instances", {200, "application/dicom+json", listing + "]", true});
+    // Answers come only once all four instances are asked for: one at a time would time out.
+    web.HoldUntilWaiting(kConnections, seriesPath + "/instances/");
+    CTempDir folder;
+    CSeriesCache cache(folder.Path());
+    CFetchedSeries fetched;
+    const CSeriesLocation location{Server(QStringLiteral("http://%1/dicom-web").arg(web.Host())),
+                                   series.studyUid, series.seriesUid};
+    const CPacsError error = FetchSeries(location, Quick(kConnections), cache, nullptr, fetched);
+    ASSERT_FALSE(error) << error.text;
+    EXPECT_EQ(fetched.files.size(), static_cast<std::size_t>(kConnections));
+}
+
 TEST(PacsFailureTest, AnAnswerThatIsNotJsonIsAProtocolError) {
     CLocalHttpServer web;
     web.Serve("/dicom-web/studies", {200, "application/dicom+json", "<html>hello</html>", true});
