@@ -170,7 +170,8 @@ TEST_F(OrthancTest, TheFortySliceSeriesArrivesWholeOverEveryRoute) {
         int connections;
     };
     const std::vector<CPacsServer> servers = BothProtocols();
-    for (const CRoute& route : {CRoute{servers[0], 1}, CRoute{servers[0], 4}, CRoute{servers[1], 1}}) {
+    for (const CRoute& route :
+         {CRoute{servers[0], 1}, CRoute{servers[0], 4}, CRoute{servers[1], 1}, CRoute{servers[1], 4}}) {
         CTempDir folder;
         CSeriesCache cache(folder.Path());
         CFetchedSeries fetched;
