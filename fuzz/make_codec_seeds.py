@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the seeds of frame_decoder_fuzz: the first frame of each small compressed file that
+"""Writes the seeds of the frame decoders' fuzz targets: the first frame of each small compressed file that
 python3-pydicom ships, and of lossless JPEG and JPEG-LS files DCMTK makes from two of its native
 ones, behind the eight bytes that choose the decoder and declare the layout (see
 targets/FrameDecoderFuzz.cpp).

@@ -1,6 +1,8 @@
 // Decodes a fuzzed code stream with one of the in-process frame decoders (JPEG, lossless JPEG,
-// JPEG-LS, JPEG 2000), as the viewer engine does for a compressed frame. The input's first eight
-// bytes choose the decoder and declare the frame's layout; the rest is the code stream. Beyond the
+// JPEG-LS, JPEG 2000), as the viewer engine does for a compressed frame. The build makes one
+// target per decoder (FUZZED_DECODER is its index in kDecoders). The input's first eight bytes
+// declare the frame's layout (the first names the decoder the seed was made for); the rest is
+// the code stream. Beyond the
 // sanitizers it checks what the engine relies on: a decoded frame covers its declared size, and a
 // decoder that refuses says why.
 #include <cstdint>
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (samples == 0 || samples > kMaxSamples) {
         return 0;
     }
-    const FFrameDecoder decoder = kDecoders[data[0] % (sizeof kDecoders / sizeof *kDecoders)];
+    const FFrameDecoder decoder = kDecoders[FUZZED_DECODER];
     std::vector<std::uint8_t> out;
     std::string error;
     const EFrameDecode result = decoder({data + 8, size - 8}, format, out, error);

@@ -5,7 +5,7 @@
 namespace {
 
 void Usage(const std::string& program, std::ostream& out) {
-    out << "Usage: " << program << " [--no-popup] [FILE]\n";
+    out << "Usage: " << program << " [--no-popup] [FILE...]\n";
 }
 
 }  // namespace
@@ -29,11 +29,8 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& arguments) {
             result = {EAction::Error, {}, "unknown option " + argument};
         }
     }
-    if (result.action == EAction::Run && files.size() > 1) {
-        result = {EAction::Error, {}, "one FILE at most"};
-    }
-    if (result.action == EAction::Run && !files.empty()) {
-        result.file = files.front();
+    if (result.action == EAction::Run) {
+        result.files = std::move(files);
     }
     return result;
 }
@@ -46,7 +43,8 @@ std::optional<int> AnswerCommandLine(const CCommandLine& commandLine, const std:
         case CCommandLine::EAction::Help:
             Usage(program, out);
             out << "Shows DICOM images and TIF images in a skinned window.\n\n"
-                   "  FILE        a DICOM or TIF file to open at start\n"
+                   "  FILE        a DICOM or TIF file to open at start; a folder or a DICOMDIR\n"
+                   "              opens its series, and several files open as series\n"
                    "  --no-popup  no promotional popup at skin loads\n"
                    "  --help      show this help and exit\n"
                    "  --version   show the version and exit\n";

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-// What the viewer was asked on its command line: vitrine [--help | --version | [--no-popup] FILE].
+// What the viewer was asked on its command line: vitrine [--help | --version | [--no-popup] FILE...].
 struct CCommandLine {
     enum class EAction { Run, Help, Version, Error };
 
     EAction action = EAction::Run;
-    std::string file;      // Run: the file to open at start, empty for none
+    // Run: what to open at start (a file, a folder or a DICOMDIR; several files open as one
+    // set of series), none for nothing.
+    std::vector<std::string> files;
     std::string message;   // Error: what is wrong with the arguments
     bool noPopup = false;  // Run: no promotional popup at any skin load
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "popup/NotifierSettings.h"
 
@@ -9,8 +10,9 @@
 // that dialog ends.
 class CViewerApp {
 public:
-    // A file to open once the window shows, as its Open button would; empty for none.
-    void SetStartFile(std::string path) { m_startFile = std::move(path); }
+    // What to open once the window shows: a file as its Open button would, a folder, a DICOMDIR
+    // or several files as series; empty for nothing.
+    void SetStartFiles(std::vector<std::string> paths) { m_startFiles = std::move(paths); }
     // Whether and with which page the viewer window's promotional popup shows.
     void SetNotifierSettings(SNotifierSettings notifier) { m_notifier = std::move(notifier); }
 
@@ -18,6 +20,6 @@ public:
     bool InitInstance();
 
 private:
-    std::string m_startFile;
+    std::vector<std::string> m_startFiles;
     SNotifierSettings m_notifier;
 };

@@ -1,6 +1,7 @@
 // What the viewer window does when its skinned controls are worked: the button commands by
 // name, the page commands, saving, starting, and the three linked information lists.
 #include <QCoreApplication>
+#include <algorithm>
 #include <utility>
 
 #include "app/IntegerText.h"
@@ -230,6 +231,30 @@ void CViewerDialog::UpdateInformationLists() {
     MarkRow(List(kSectionList), m_selection1);
     MarkRow(List(kEntryList), m_selection2);
     MarkRow(List(kValueList), m_selection3);
+}
+
+void CViewerDialog::RefillInformationLists() {
+    const int sectionMark = SelectionMark(List(kSectionList));
+    const int entryMark = SelectionMark(List(kEntryList));
+    const int section = std::max(0, sectionMark);
+    const int entry = std::max(0, entryMark);
+    for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
+        ClearRows(list);
+    }
+    if (CSkinListBox* sections = List(kSectionList)) {
+        for (std::int32_t s = 0; s < m_viewer.SectionCount(); ++s) {
+            InsertRow(*sections, s + 1, m_viewer.SectionName(s));
+        }
+    }
+    FillEntries(section);
+    FillValue(section, entry);
+    // The rows marked before stay marked, without taking the focus from the view being paged.
+    for (const auto& [list, row] : {std::pair{kSectionList, sectionMark}, std::pair{kEntryList, entryMark}}) {
+        CSkinListBox* rows = List(list);
+        if (rows && row >= 0 && row < rows->topLevelItemCount()) {
+            rows->setCurrentItem(rows->topLevelItem(row));
+        }
+    }
 }
 
 void CViewerDialog::ShowMessage(const QString& text) {

@@ -1,5 +1,6 @@
 #include "ViewerDialog.h"
 
+#include <QAction>
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,14 @@ CViewerDialog::CViewerDialog(QWidget* parent)
     InstallShortcuts();
     // The control's menu entries that stand for buttons do what the buttons do.
     m_viewerControl->SetButtonHandler([this](const std::string& button) { OnSkinButton(button); });
+    // Folders have no button of their own: the control's menu offers them beside the buttons'
+    // entries.
+    auto* openFolder = new QAction(tr("Open folder..."), this);
+    connect(openFolder, &QAction::triggered, this, [this] { RunGuarded([this] { OpenFolder(); }); });
+    m_viewerControl->AddMenuAction(CImageViewerControl::EMenuGroup::File, openFolder);
+    connect(m_viewerControl, &CImageViewerControl::DocumentChanged, this, &CViewerDialog::OnDocumentChanged);
+    connect(m_viewerControl, &CImageViewerControl::MetadataChanged, this,
+            [this] { RunGuarded([this] { RefillInformationLists(); }); });
 }
 
 bool CViewerDialog::OnInitDialog() {

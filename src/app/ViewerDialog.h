@@ -46,11 +46,17 @@ public:
     void OpenImagePath(const std::string& path);
     // Opens `path` as the TIF button does once its dialog has given a file.
     void OpenTifPath(const std::string& path);
-    // Opens `path` once the window shows and its event loop runs (a file named at start).
-    void OpenWhenShown(const std::string& path);
+    // Opens `paths` as OpenImagePaths does, once the window shows and its event loop runs
+    // (files named at start).
+    void OpenWhenShown(const std::vector<std::string>& paths);
+    // Opens a folder, a DICOMDIR (each as `path` alone) or several files as series, the way the
+    // Open button opens a file; the lists and boxes follow once the headers are read.
+    void OpenImagePaths(const std::vector<std::string>& paths);
     // A dropped file: a TIF image opens as the TIF button opens it, anything else as the
     // Open button does.
     void OpenDropped(const std::string& path);
+    // Several dropped files open together as series.
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     // True while the window stands minimised as its own icon, where no window manager
     // minimises it.
@@ -100,6 +106,9 @@ private:
     void OpenImage();
     void OpenTif();
     void OpenImageFile(const std::string& path);
+    // The one routine behind every way of opening for the Open button's kind of opening.
+    void OpenImageFiles(const std::vector<std::string>& paths);
+    void OpenFolder();
     void OpenTifFile(const std::string& path);
     void GoToTypedPage();
     void FirstPage();
@@ -109,6 +118,12 @@ private:
     void SaveShownImage();
     void StartFromOpenedPath();
     void UpdateInformationLists();
+    // The page count, the page and the information lists as the control's document gives them.
+    void ShowDocumentState();
+    // The viewer control's document changed without a command (a series read, another chosen).
+    void OnDocumentChanged();
+    // Refills the lists with the shown page's file, keeping the rows marked where they exist.
+    void RefillInformationLists();
 
     // Shows page `page`: the view fits the window again, then the control goes to the page.
     void ShowPage(std::int32_t page);
@@ -130,8 +145,8 @@ private:
     void FillEntries(std::int32_t section);
     void FillValue(std::int32_t section, std::int32_t entry);
 
-    // The first local file a drag carries, if any.
-    static std::string DroppedFile(const QMimeData* data);
+    // The local files a drag carries, if any.
+    static std::vector<std::string> DroppedFiles(const QMimeData* data);
 
     // Where no window manager minimises the window, it stands in for its own icon.
     void EnterIconic();

@@ -1,6 +1,7 @@
-// Every way a file reaches the viewer window: its Open and TIF buttons with their dialogs, a
-// file named at start, and files dropped on the window. All of them end in the same two
-// routines, so a file opens the same way whichever road it came by.
+// Every way a file reaches the viewer window: its Open and TIF buttons with their dialogs, the
+// control menu's "Open folder...", files named at start, and files dropped on the window. All
+// of them end in the same two routines, so a file opens the same way whichever road it came
+// by; a folder, a DICOMDIR or several files open there as series.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "app/ViewerDialog.h"
 #include "controls/SkinListBox.h"
 #include "platform/FileDialogs.h"
+#include "viewer/ImageViewerControl.h"
 
 namespace {
 
@@ -56,18 +58,40 @@ void CViewerDialog::OpenTifPath(const std::string& path) {
     RunGuarded([this, &path] { OpenTifFile(path); });
 }
 
+void CViewerDialog::OpenImagePaths(const std::vector<std::string>& paths) {
+    RunGuarded([this, &paths] { OpenImageFiles(paths); });
+}
+
 void CViewerDialog::OpenImageFile(const std::string& path) {
-    m_openedPath = FullPath(path);
+    OpenImageFiles({path});
+}
+
+void CViewerDialog::OpenImageFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    m_openedPath = FullPath(paths.front());
     for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
         ClearRows(list);
     }
     m_viewer.SetOpenOption(1);
     SetEditText(kPathBox, QString::fromStdString(m_openedPath));
     // A file that does not open still goes on: the control describes the failure in the lists.
-    const bool opened = m_viewer.OpenFile(m_openedPath);
+    // A folder or a DICOMDIR opens through the same call; several files only as series, a
+    // call of the control's own.
+    const bool opened =
+        paths.size() == 1 ? m_viewer.OpenFile(m_openedPath) : m_viewerControl->OpenSeries(paths);
     const std::string reason = opened ? std::string() : m_viewer.LastError();
     m_viewer.SetViewMode(kFitMode);
     m_viewer.ShowFile(m_openedPath, m_viewer.ShowFileIndex());
+    ShowDocumentState();
+    if (!opened) {
+        ShowError(QString::fromStdString("Cannot open \"" + m_openedPath + "\"" +
+                                         (reason.empty() ? "." : ": " + reason)));
+    }
+}
+
+void CViewerDialog::ShowDocumentState() {
     SetEditText(kPageCountBox, QString::number(m_viewer.PageCount()));
     if (CSkinListBox* sections = List(kSectionList)) {
         const std::int32_t count = m_viewer.SectionCount();
@@ -81,9 +105,25 @@ void CViewerDialog::OpenImageFile(const std::string& path) {
     const std::int16_t shown = m_viewer.ShowFileIndex();
     m_currentPage = shown >= 1 ? shown : 1;
     SetEditText(kPageBox, shown >= 1 ? QString::number(shown) : QString());
-    if (!opened) {
-        ShowError(QString::fromStdString("Cannot open \"" + m_openedPath + "\"" +
-                                         (reason.empty() ? "." : ": " + reason)));
+}
+
+void CViewerDialog::OnDocumentChanged() {
+    RunGuarded([this] {
+        for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
+            ClearRows(list);
+        }
+        ShowDocumentState();
+        const std::string reason = m_viewer.PageCount() == 0 ? m_viewer.LastError() : std::string();
+        if (!reason.empty()) {
+            ShowError(QString::fromStdString("Cannot open \"" + m_openedPath + "\": " + reason));
+        }
+    });
+}
+
+void CViewerDialog::OpenFolder() {
+    const QString folder = CFileDialogs::Current().OpenFolder(this);
+    if (!folder.isEmpty()) {
+        OpenImageFiles({folder.toStdString()});
     }
 }
 
@@ -94,8 +134,8 @@ void CViewerDialog::OpenTifFile(const std::string& path) {
     m_viewer.SetViewMode(kFitMode);
 }
 
-void CViewerDialog::OpenWhenShown(const std::string& path) {
-    QTimer::singleShot(0, this, [this, path] { OpenImagePath(path); });
+void CViewerDialog::OpenWhenShown(const std::vector<std::string>& paths) {
+    QTimer::singleShot(0, this, [this, paths] { OpenImagePaths(paths); });
 }
 
 void CViewerDialog::OpenDropped(const std::string& path) {
@@ -106,16 +146,25 @@ void CViewerDialog::OpenDropped(const std::string& path) {
     }
 }
 
-std::string CViewerDialog::DroppedFile(const QMimeData* data) {
+void CViewerDialog::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    if (paths.size() == 1) {
+        OpenDropped(paths.front());
+    } else if (!paths.empty()) {
+        OpenImagePaths(paths);
+    }
+}
+
+std::vector<std::string> CViewerDialog::DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (!data) {
-        return {};
+        return paths;
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile().toStdString();
+            paths.push_back(url.toLocalFile().toStdString());
         }
     }
-    return {};
+    return paths;
 }
 
 bool CViewerDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -125,11 +174,11 @@ bool CViewerDialog::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this && !m_iconic) {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::string path = DroppedFile(drop->mimeData());
-        if (!path.empty()) {
+        const std::vector<std::string> paths = DroppedFiles(drop->mimeData());
+        if (!paths.empty()) {
             drop->acceptProposedAction();
             if (type == QEvent::Drop) {
-                OpenDropped(path);
+                OpenDroppedFiles(paths);
             }
             return true;
         }

@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         notifier.enabled = false;
     }
     CViewerApp viewer;
-    viewer.SetStartFile(commandLine.file);
+    viewer.SetStartFiles(commandLine.files);
     viewer.SetNotifierSettings(notifier);
     return viewer.InitInstance() ? QApplication::exec() : 0;
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <optional>
 
 #include "dicom/DicomDictionary.h"
 
@@ -58,6 +59,11 @@ class CParser {
 public:
     CParser(CByteView bytes, std::string& problem) : m_bytes(bytes), m_problem(problem) {}
 
+    // Makes reading stop at the pixel data of the main data set (see ParseDicomHeader).
+    void StopAtPixelData() { m_stopAtPixelData = true; }
+    // Where the pixel data's value starts, once reading stopped there.
+    std::optional<std::size_t> PixelDataOffset() const { return m_pixelDataOffset; }
+
     enum class EStop { AtEnd, AtItemEnd, AtOtherGroup };
 
     void ReadDataSet(std::size_t& pos, std::size_t end, CEncoding encoding, int depth, CDicomDataSet& out,
@@ -86,11 +92,14 @@ public:
                 return;
             }
             out.elements.push_back(std::move(element));
+            if (result == EResult::PixelData) {
+                return;
+            }
         }
     }
 
 private:
-    enum class EResult { Element, ItemEnd, Stop };
+    enum class EResult { Element, ItemEnd, Stop, PixelData };
 
     EResult ReadElement(std::size_t& pos, std::size_t end, CEncoding encoding, int depth,
                         CDicomElement& element) {
@@ -133,6 +142,12 @@ private:
         element.vr = vr;
         element.bigEndian = encoding.bigEndian;
         element.declaredLength = length;
+        if (m_stopAtPixelData && depth == 0 && tag == DicomTags::kPixelData) {
+            element.undefinedLength = length == kUndefinedLength;
+            element.encapsulated = element.undefinedLength;
+            m_pixelDataOffset = pos;
+            return EResult::PixelData;
+        }
         if (length == kUndefinedLength) {
             return ReadUndefinedLength(pos, end, encoding, depth, element);
         }
@@ -259,6 +274,8 @@ private:
     std::string& m_problem;
     bool m_failed = false;
     bool m_signedPixels = false;
+    bool m_stopAtPixelData = false;
+    std::optional<std::size_t> m_pixelDataOffset;
 };
 
 bool StartsWithMetaGroup(CByteView bytes, std::size_t pos) {
@@ -358,16 +375,7 @@ std::string TrimmedUid(std::string uid) {
     return uid;
 }
 
-}  // namespace
-
-bool LooksLikeDicom(CByteView head) {
-    if (head.size >= 132 && std::memcmp(head.data + 128, "DICM", 4) == 0) {
-        return true;
-    }
-    return PlausibleStart(head, 0);
-}
-
-bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error) {
+bool Parse(CByteView bytes, CDicomFile& file, bool headerOnly, std::string& error) {
     std::size_t pos = 0;
     const bool preamble = bytes.size >= 132 && std::memcmp(bytes.data + 128, "DICM", 4) == 0;
     if (preamble) {
@@ -413,10 +421,34 @@ bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error) {
     file.explicitVr = encoding.explicitVr;
     file.bigEndian = encoding.bigEndian;
     CParser dataParser(bytes, file.problem);
+    if (headerOnly) {
+        dataParser.StopAtPixelData();
+    }
     dataParser.ReadDataSet(pos, bytes.size, encoding, 0, file.dataSet, CParser::EStop::AtEnd);
     if (file.meta.elements.empty() && file.dataSet.elements.empty()) {
         error = file.problem.empty() ? "The file holds no DICOM elements." : file.problem;
         return false;
     }
+    if (const std::optional<std::size_t> offset = dataParser.PixelDataOffset()) {
+        file.stoppedAtPixelData = true;
+        file.pixelDataOffset = *offset;
+    }
     return true;
+}
+
+}  // namespace
+
+bool LooksLikeDicom(CByteView head) {
+    if (head.size >= 132 && std::memcmp(head.data + 128, "DICM", 4) == 0) {
+        return true;
+    }
+    return PlausibleStart(head, 0);
+}
+
+bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error) {
+    return Parse(bytes, file, false, error);
+}
+
+bool ParseDicomHeader(CByteView bytes, CDicomFile& file, std::string& error) {
+    return Parse(bytes, file, true, error);
 }

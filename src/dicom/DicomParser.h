@@ -21,6 +21,10 @@ struct CDicomFile {
     // what was read before stays usable.
     std::string problem;
     std::vector<std::uint8_t> inflated;
+    // Set by ParseDicomHeader when reading stopped at the pixel data: where its value starts in
+    // the parsed bytes (the inflated ones for a deflated file).
+    bool stoppedAtPixelData = false;
+    std::size_t pixelDataOffset = 0;
 
     CDicomFile() = default;
     CDicomFile(const CDicomFile&) = delete;
@@ -41,3 +45,9 @@ bool LooksLikeDicom(CByteView head);
 // Reads the file's meta information and data set. False, with a reason, when the bytes are not
 // DICOM at all; damage after the first elements is reported in `problem` instead.
 bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error);
+
+// As ParseDicom, but reading stops at the pixel data of the main data set: its element is kept
+// with its declared length and no value, and `stoppedAtPixelData` and `pixelDataOffset` say
+// where it is. Enough to place and describe an image without touching its pixels, so `bytes`
+// may be only the start of the file (the file then reads as cut short where they end).
+bool ParseDicomHeader(CByteView bytes, CDicomFile& file, std::string& error);

@@ -63,6 +63,15 @@ QString CQtFileDialogs::Save(QWidget* parent, const QString& filter) {
     return chosen;
 }
 
+QString CQtFileDialogs::OpenFolder(QWidget* parent) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent, QString(), m_folder);
+    if (!chosen.isEmpty()) {
+        // The next dialog starts where this folder lies, as after choosing a file in it.
+        m_folder = chosen;
+    }
+    return chosen;
+}
+
 void CQtFileDialogs::Remember(const QString& chosen) {
     m_folder = QFileInfo(chosen).absolutePath();
 }

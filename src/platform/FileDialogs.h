@@ -19,6 +19,9 @@ public:
     // The full path to save to, empty when the user cancels. The file may not exist yet; when
     // it does, the user has agreed to replace it.
     virtual QString Save(QWidget* parent, const QString& filter) = 0;
+    // The full path of an existing folder chosen to open, empty when the user cancels (as
+    // these dialogs do unless a kind of dialogs offers folders).
+    virtual QString OpenFolder(QWidget* /*parent*/) { return {}; }
 
     // The dialogs in use; Qt's unless a test installed others.
     static CFileDialogs& Current();
@@ -37,6 +40,7 @@ class CQtFileDialogs : public CFileDialogs {
 public:
     QStringList Open(QWidget* parent, const QString& filter) override;
     QString Save(QWidget* parent, const QString& filter) override;
+    QString OpenFolder(QWidget* parent) override;
 
 private:
     void Remember(const QString& chosen);

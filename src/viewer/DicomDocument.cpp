@@ -195,15 +195,21 @@ bool CDicomDocument::DecodePage(int page, CFrame& frame, std::string& error) con
     if (!m_pixelData->encapsulated) {
         const std::uint64_t bitOffset = static_cast<std::uint64_t>(page) * format.NativeFrameBits();
         const CByteView bytes = m_pixelData->value.Sub(static_cast<std::size_t>(bitOffset / 8));
-        if (!UnpackFrame(bytes, bitOffset % 8, format, m_pixelData->bigEndian, frame, error)) {
+        const bool unpacked = UnpackFrame(bytes, bitOffset % 8, format, m_pixelData->bigEndian, frame, error);
+        m_file->Release(bytes.Sub(0, static_cast<std::size_t>((format.NativeFrameBits() + 7) / 8)));
+        if (!unpacked) {
             error = "Frame " + std::to_string(page + 1) + ": " + error;
-            return false;
         }
-        return true;
+        return unpacked;
     }
     std::vector<std::uint8_t> bytes;
-    if (!DecodeFrameBytes(page, format, bytes, error) ||
-        !UnpackFrame({bytes.data(), bytes.size()}, 0, format, false, frame, error)) {
+    const bool decoded = DecodeFrameBytes(page, format, bytes, error);
+    if (static_cast<std::size_t>(page) < m_frames.size()) {
+        for (const CByteView& fragment : m_frames[static_cast<std::size_t>(page)]) {
+            m_file->Release(fragment);
+        }
+    }
+    if (!decoded || !UnpackFrame({bytes.data(), bytes.size()}, 0, format, false, frame, error)) {
         error = "Frame " + std::to_string(page + 1) + ": " + error;
         return false;
     }

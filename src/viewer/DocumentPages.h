@@ -6,9 +6,9 @@
 
 class CPageLoader;
 
-// The pages of an open document as a save takes them: each decoded (through the loader, so
-// pages at hand are not decoded again) and rendered with the window the view uses, and
-// inverted when the view shows them inverted.
+// The pages of an open document as a save takes them: each decoded (pages the loader has at
+// hand are not decoded again) and rendered with the window the view uses, and inverted when the
+// view shows them inverted.
 class CDocumentPages : public CSavePages {
 public:
     CDocumentPages(const CImageDocument& document, CPageLoader& loader, const CVoiChoice& voi, bool inverted,

@@ -28,6 +28,13 @@ public:
     // Milliseconds from one page to the next when they are played, as the file gives them; 0
     // when it does not say.
     virtual int FrameInterval() const { return 0; }
+
+    // Documents over several files describe each page by its own file: the description of the
+    // file that holds `page`, or null where Metadata() describes every page.
+    virtual std::shared_ptr<const CMetadata> PageMetadata(int /*page*/) const { return nullptr; }
+    // What the page shows, as a text that stays with it when pages are added and reordered
+    // (by a document grown from this one): a viewer keeps showing the same picture by it.
+    virtual std::string PageKey(int page) const { return std::to_string(page); }
 };
 
 // Opens an image file, recognising its format by content (DICOM, TIFF, or another picture

@@ -7,6 +7,8 @@
 
 #include "viewer/DocumentPages.h"
 #include "viewer/PageLoader.h"
+#include "viewer/SeriesReader.h"
+#include "viewer/SeriesSources.h"
 #include "viewer/ZoomSteps.h"
 
 namespace {
@@ -33,13 +35,22 @@ CImageViewerControl::CImageViewerControl(QWidget* parent) : QAbstractScrollArea(
     m_cineTimer.setSingleShot(true);
     m_cineTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_cineTimer, &QTimer::timeout, this, &CImageViewerControl::OnCineTick);
+    m_readingTimer.setInterval(100);
+    connect(&m_readingTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
 }
 
 CImageViewerControl::~CImageViewerControl() = default;
 
 bool CImageViewerControl::Open(const std::string& path) {
-    StopCine();
     const std::string absolute = AbsolutePath(path);
+    // Reopening what the open series came from (as the window's Start does) keeps its series.
+    if (!m_seriesPaths.empty() && absolute == m_path) {
+        return OpenSeries(m_seriesPaths);
+    }
+    if (QFileInfo(QString::fromStdString(absolute)).isDir() || IsDicomDirectory(absolute)) {
+        return OpenSeries({absolute});
+    }
+    StopCine();
     std::string error;
     std::unique_ptr<CImageDocument> document = OpenImageDocument(absolute, error);
     CloseDocument();
@@ -54,27 +65,44 @@ bool CImageViewerControl::Open(const std::string& path) {
         viewport()->update();
         return false;
     }
+    InstallDocument(std::move(document));
+    return true;
+}
+
+void CImageViewerControl::InstallDocument(std::shared_ptr<const CImageDocument> document) {
+    ClearShownPage();
     m_document = std::move(document);
     m_loader = std::make_unique<CPageLoader>(m_document);
     connect(m_loader.get(), &CPageLoader::PageReady, this, &CImageViewerControl::OnPageReady);
     if (m_openOption & 1) {
         m_voi = {};
     }
+    m_pageMetadata = m_document->PageMetadata(0);
     UpdateScrollBars();
     if (m_document->PageCount() > 0) {
         ShowPage(0);
     }
     viewport()->update();
-    return true;
 }
 
 void CImageViewerControl::CloseDocument() {
-    m_loader.reset();
-    m_document.reset();
+    m_seriesReader.reset();
+    m_readingTimer.stop();
+    m_series.clear();
+    m_shownSeries = -1;
+    m_seriesPaths.clear();
     m_path.clear();
     m_lastError.clear();
     m_failedMetadata.clear();
+    ClearShownPage();
+}
+
+void CImageViewerControl::ClearShownPage() {
+    m_loader.reset();
+    m_document.reset();
+    m_pageMetadata.reset();
     m_page = -1;
+    m_travel = 1;
     m_valueSection = 0;
     m_valueEntry = 0;
     m_rendered = {};
@@ -115,7 +143,9 @@ void CImageViewerControl::ZoomOut() {
 
 int CImageViewerControl::ShowFile(const std::string& path, int page) {
     StopCine();
-    if ((!m_document || AbsolutePath(path) != m_path) && !Open(path)) {
+    // Series being read count as open: their document follows.
+    const bool open = (m_document || m_seriesReader) && AbsolutePath(path) == m_path;
+    if (!open && !Open(path)) {
         return 0;
     }
     if (PageCount() == 0) {
@@ -160,7 +190,10 @@ bool CImageViewerControl::GoToPage(int page) {
 }
 
 const CMetadata& CImageViewerControl::CurrentMetadata() const {
-    return m_document ? m_document->Metadata() : m_failedMetadata;
+    if (!m_document) {
+        return m_failedMetadata;
+    }
+    return m_pageMetadata ? *m_pageMetadata : m_document->Metadata();
 }
 
 int CImageViewerControl::SectionCount() const {
@@ -243,7 +276,13 @@ void CImageViewerControl::SetOverlayShown(bool shown) {
 
 void CImageViewerControl::ShowPage(int page) {
     const QSize before = PageSizeShown();
+    if (m_page >= 0 && page != m_page) {
+        m_travel = page > m_page ? 1 : -1;
+    }
     m_page = page;
+    std::shared_ptr<const CMetadata> metadata = m_document->PageMetadata(page);
+    const bool metadataChanged = metadata != m_pageMetadata;
+    m_pageMetadata = std::move(metadata);
     if (const std::shared_ptr<const CFrame> frame = m_loader->Request(page)) {
         RenderShownPage(frame);
     }
@@ -252,6 +291,9 @@ void CImageViewerControl::ShowPage(int page) {
     }
     PrefetchAround(page);
     viewport()->update();
+    if (metadataChanged) {
+        emit MetadataChanged();
+    }
 }
 
 void CImageViewerControl::PrefetchAround(int page) {
@@ -265,12 +307,15 @@ void CImageViewerControl::PrefetchAround(int page) {
             pages.push_back((page + ahead) % count);
         }
     } else {
+        // Ahead in the direction of travel first (scrolling down a stack goes backwards),
+        // then one page behind.
         for (int ahead = 1; ahead <= kPagesAhead; ++ahead) {
-            if (page + ahead < count) {
-                pages.push_back(page + ahead);
+            const int next = page + m_travel * ahead;
+            if (next >= 0 && next < count) {
+                pages.push_back(next);
             }
-            if (ahead == 1 && page > 0) {
-                pages.push_back(page - 1);
+            if (ahead == 1 && page - m_travel >= 0 && page - m_travel < count) {
+                pages.push_back(page - m_travel);
             }
         }
     }

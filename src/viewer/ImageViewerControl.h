@@ -18,6 +18,8 @@
 #include "viewer/Renderer.h"
 
 class CPageLoader;
+class CSeriesDocument;
+class CSeriesReader;
 class QAction;
 class QMenu;
 
@@ -38,6 +40,11 @@ class QMenu;
 //   interval of the last Start, else at 10 pages a second.
 // - LastError (a property to get): why the last open or save failed, so that a window that
 //   opens with OpenFile, whose result is only a yes or no, can tell the user the reason.
+//
+// Beyond single files, the control opens series (see CSeriesDocument): OpenFile, SetFileName
+// and ShowFile take a folder or a DICOMDIR as well, and OpenSeries several files. Their headers
+// are read on a worker while the view shows the progress; the open succeeds at once with no
+// pages, and DocumentChanged follows when the first series shows or nothing could be shown.
 class CImageViewerControl : public QAbstractScrollArea, public IDispatchTarget {
     Q_OBJECT
 
@@ -68,8 +75,32 @@ public:
     CVariant Invoke(int dispid, EDispatchKind kind, const std::vector<CVariant>& args) override;
 
     // Beyond the automation interface, for the command-line tool and for tests.
-    // Opens a file; false with LastError when it cannot be opened.
+    // Opens a file (or, as OpenSeries, a folder or a DICOMDIR); false with LastError when it
+    // cannot be opened.
     bool Open(const std::string& path);
+
+    // Series. Starts reading the series of `paths` (folders, DICOMDIRs, files; see
+    // ListSeriesSources); true once started. Opening the same paths again while their series
+    // are open (or opening the first of them, which names the open document) shows the chosen
+    // series from its first slice without reading them again.
+    bool OpenSeries(const std::vector<std::string>& paths);
+    bool IsReadingSeries() const { return m_seriesReader != nullptr; }
+    // Waits for a reading under way to end (for tools and tests); true when a document shows,
+    // false with LastError when nothing could be opened.
+    bool FinishReading();
+    // The series the last reading found, as a menu names them, and the one shown (-1 none).
+    int SeriesCount() const { return static_cast<int>(m_series.size()); }
+    std::string SeriesLabel(int index) const;
+    int ShownSeries() const { return m_shownSeries; }
+    // Shows series `index` (from 0) from its first slice; false when there is none such.
+    bool ShowSeries(int index);
+    // Shows `document`, opened elsewhere (a series still arriving, say), as the file at `path`.
+    void ShowDocument(std::shared_ptr<const CImageDocument> document, const std::string& path);
+    // Replaces the shown document by `document`, typically one grown from it
+    // (CSeriesDocument::Grown): the page with the shown page's PageKey stays shown (whatever its
+    // number now), and the window, zoom and cine go on; the shown series takes its place in
+    // the list of series. Shows the first page when the shown one is gone.
+    void ReplaceDocument(std::shared_ptr<const CImageDocument> document);
     const std::string& LastError() const { return m_lastError; }
     void SetVoi(const CVoiChoice& choice);
     const CVoiChoice& Voi() const { return m_voi; }
@@ -110,6 +141,14 @@ public:
     // A new menu with the entries as they apply now, owned by `parent`.
     QMenu* CreateMenu(QWidget* parent);
 
+signals:
+    // The document changed other than by Open: a reading of series ended (check LastError when
+    // no document shows), another series was chosen, the document was replaced or shown. A
+    // window updates its page count and its information lists.
+    void DocumentChanged();
+    // Paging moved to a page of another file (a series' next slice): the metadata changed.
+    void MetadataChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -124,6 +163,13 @@ protected:
 
 private:
     void CloseDocument();
+    // Forgets the shown page and how it was rendered.
+    void ClearShownPage();
+    // Shows `document` from its first page (`m_path` names it).
+    void InstallDocument(std::shared_ptr<const CImageDocument> document);
+    // Takes the result of the reading of series: shows the first series, or says why none.
+    void TakeSeries();
+    void AddSeriesMenu(QMenu& menu);
     void ShowPage(int page);
     void OnPageReady(int page);
     void RenderShownPage(const std::shared_ptr<const CFrame>& frame);
@@ -146,11 +192,21 @@ private:
 
     std::shared_ptr<const CImageDocument> m_document;
     std::unique_ptr<CPageLoader> m_loader;
+    // The description of the shown page's file, where the document describes each page.
+    std::shared_ptr<const CMetadata> m_pageMetadata;
+    // Series: the paths read, the reading under way, the series found and the one shown.
+    std::vector<std::string> m_seriesPaths;
+    std::unique_ptr<CSeriesReader> m_seriesReader;
+    QTimer m_readingTimer;  // repaints the progress of the reading
+    std::vector<std::shared_ptr<const CSeriesDocument>> m_series;
+    int m_shownSeries = -1;
     std::string m_path;
     std::string m_lastError;
-    // Describes a file that failed to open: its name and the reason.
+    // Describes a file that failed to open (its name and the reason), or series being read.
     CMetadata m_failedMetadata;
     int m_page = -1;
+    // The way paging last went: +1 forwards, -1 backwards; prefetching looks that way.
+    int m_travel = 1;
     int m_openOption = 1;
 
     CRenderedPage m_rendered;

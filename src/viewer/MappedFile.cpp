@@ -1,5 +1,8 @@
 #include "MappedFile.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 
 std::unique_ptr<CMappedFile> CMappedFile::Open(const std::string& path, std::string& error) {
@@ -38,5 +41,19 @@ std::unique_ptr<CMappedFile> CMappedFile::Open(const std::string& path, std::str
 CMappedFile::~CMappedFile() {
     if (m_map) {
         m_file.unmap(m_map);
+    }
+}
+
+void CMappedFile::Release(CByteView part) const {
+    if (!m_map || part.data < m_bytes.data || part.data + part.size > m_bytes.data + m_bytes.size) {
+        return;
+    }
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(part.data);
+    const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t last = (begin + part.size) / pageSize * pageSize;
+    if (last > first) {
+        // The mapping is read-only: dropped pages come back from the file unchanged.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
     }
 }

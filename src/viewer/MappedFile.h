@@ -20,6 +20,10 @@ public:
     ~CMappedFile();
 
     CByteView Bytes() const { return m_bytes; }
+    // Gives back the memory pages that lie wholly inside `part` (a part of Bytes()): the bytes
+    // stay readable and are read again from the file when next used. A run over every frame of
+    // a large file then holds a frame's worth, not the file.
+    void Release(CByteView part) const;
 
 private:
     CMappedFile() = default;

@@ -178,6 +178,12 @@ std::shared_ptr<const CFrame> CPageLoader::Wait(int page, std::string& error) {
     }
 }
 
+bool CPageLoader::Holds(int page) const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    const auto& queue = m_state->queue;
+    return m_state->Known(page) || std::find(queue.begin(), queue.end(), page) != queue.end();
+}
+
 std::string CPageLoader::Error(int page) const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     const auto found = m_state->errors.find(page);

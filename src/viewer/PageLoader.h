@@ -25,6 +25,9 @@ public:
     // The page, decoding it on this thread if no worker has it in hand; null with the reason
     // when it cannot be decoded.
     std::shared_ptr<const CFrame> Wait(int page, std::string& error);
+    // Whether the page is at hand, has failed, is being decoded or waits to be: Wait then decodes
+    // it at most once.
+    bool Holds(int page) const;
     // Why the page could not be decoded, empty when it could (or has not been tried).
     std::string Error(int page) const;
 

@@ -1,7 +1,7 @@
 // The viewer control's menu: the hosting window's file, zoom and play commands (through its
-// button handler, so that an entry does what the button does), fit, the window with the usual
-// CT presets, inversion, the overlay, stopping cine and copying; entries a window adds go at
-// the end of their group. Also the copy operations behind it.
+// button handler, so that an entry does what the button does), the series found, fit, the window with the
+// usual CT presets, inversion, the overlay, stopping cine and copying; entries a window adds go at the end of
+// their group. Also the copy operations behind it.
 #include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,6 +39,7 @@ QMenu* CImageViewerControl::CreateMenu(QWidget* parent) {
     AddButtonEntry(*menu, tr("Open..."), "BUTTON_BROWSE1");
     AddButtonEntry(*menu, tr("Open TIF..."), "BUTTON_PLAY");
     AddButtonEntry(*menu, tr("Save..."), "BUTTON_SAVE");
+    AddSeriesMenu(*menu);
     AddGroupActions(*menu, EMenuGroup::File);
     menu->addSeparator();
 
@@ -100,6 +101,19 @@ void CImageViewerControl::AddWindowMenu(QMenu& menu) {
     for (const CWindowPreset& preset : kWindowPresets) {
         add(tr("%1\tW %2  C %3").arg(tr(preset.name)).arg(preset.width).arg(preset.centre),
             CVoiChoice::Window(preset.centre, preset.width));
+    }
+}
+
+void CImageViewerControl::AddSeriesMenu(QMenu& menu) {
+    QMenu* series = menu.addMenu(tr("Series"));
+    series->setEnabled(SeriesCount() > 0);
+    auto* choices = new QActionGroup(series);
+    for (int index = 0; index < SeriesCount(); ++index) {
+        QAction* action = series->addAction(QString::fromStdString(SeriesLabel(index)), this,
+                                            [this, index] { ShowSeries(index); });
+        action->setCheckable(true);
+        action->setChecked(index == m_shownSeries);
+        choices->addAction(action);
     }
 }
 

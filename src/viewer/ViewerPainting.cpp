@@ -7,6 +7,7 @@
 
 #include "viewer/ImageViewerControl.h"
 #include "viewer/PageLoader.h"
+#include "viewer/SeriesReader.h"
 
 namespace {
 
@@ -30,7 +31,13 @@ void CImageViewerControl::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::black);
     if (!m_document) {
-        if (!m_lastError.empty()) {
+        if (m_seriesReader) {
+            const int total = m_seriesReader->FilesToRead();
+            PaintMessage(painter,
+                         total > 0
+                             ? tr("Reading %1 of %2 files...").arg(m_seriesReader->FilesRead()).arg(total)
+                             : tr("Looking for files..."));
+        } else if (!m_lastError.empty()) {
             PaintMessage(painter, QString("%1\n%2").arg(QFileInfo(QString::fromStdString(m_path)).fileName(),
                                                         QString::fromStdString(m_lastError)));
         }

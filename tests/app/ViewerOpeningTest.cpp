@@ -13,6 +13,7 @@
 #include "controls/SkinEdit.h"
 #include "controls/SkinListBox.h"
 #include "controls/SkinSlider.h"
+#include "dicomgen/SyntheticSeries.h"
 #include "viewer/ImageViewerControl.h"
 
 namespace {
@@ -24,33 +25,34 @@ TEST(CommandLine, HelpAndVersionWinAFileOpensAndAnythingElseIsAUsageError) {
     const struct {
         Texts arguments;
         EAction action;
-        const char* file;
+        Texts files;
     } cases[] = {
-        {{}, EAction::Run, ""},
-        {{"scan.dcm"}, EAction::Run, "scan.dcm"},
-        {{"--", "--help"}, EAction::Run, "--help"},
-        {{"-"}, EAction::Run, "-"},
-        {{"scan.dcm", "--help"}, EAction::Help, ""},
-        {{"--bogus", "--version"}, EAction::Version, ""},
-        {{"--bogus"}, EAction::Error, ""},
-        {{"-x", "scan.dcm"}, EAction::Error, ""},
-        {{"a.dcm", "b.dcm"}, EAction::Error, ""},
+        {{}, EAction::Run, {}},
+        {{"scan.dcm"}, EAction::Run, {"scan.dcm"}},
+        {{"--", "--help"}, EAction::Run, {"--help"}},
+        {{"-"}, EAction::Run, {"-"}},
+        {{"scan.dcm", "--help"}, EAction::Help, {}},
+        {{"--bogus", "--version"}, EAction::Version, {}},
+        {{"--bogus"}, EAction::Error, {}},
+        {{"-x", "scan.dcm"}, EAction::Error, {}},
+        // Several files open together as series.
+        {{"a.dcm", "--no-popup", "b.dcm"}, EAction::Run, {"a.dcm", "b.dcm"}},
     };
     for (const auto& c : cases) {
         const CCommandLine parsed = CCommandLine::Parse(c.arguments);
         EXPECT_EQ(parsed.action, c.action) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(parsed.file, c.file) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(parsed.files, c.files) << testing::PrintToString(c.arguments);
     }
 }
 
 TEST(CommandLine, NoPopupIsAnOptionOfARunUntilTheOptionsEnd) {
     const CCommandLine withOption = CCommandLine::Parse({"scan.dcm", "--no-popup"});
     EXPECT_EQ(withOption.action, EAction::Run);
-    EXPECT_EQ(withOption.file, "scan.dcm");
+    EXPECT_EQ(withOption.files, Texts{"scan.dcm"});
     EXPECT_TRUE(withOption.noPopup);
     EXPECT_FALSE(CCommandLine::Parse({"scan.dcm"}).noPopup);
     const CCommandLine asFile = CCommandLine::Parse({"--", "--no-popup"});
-    EXPECT_EQ(asFile.file, "--no-popup");
+    EXPECT_EQ(asFile.files, Texts{"--no-popup"});
     EXPECT_FALSE(asFile.noPopup);
 }
 
@@ -62,7 +64,7 @@ TEST(CommandLine, AnswersGoToStandardOutputAndAUsageErrorToStandardErrorWithStat
         const char* err;
     } cases[] = {
         {{"--version"}, 0, "vitrine " VITRINE_VERSION "\n", ""},
-        {{"--help"}, 0, "Usage: vitrine [--no-popup] [FILE]\n", ""},
+        {{"--help"}, 0, "Usage: vitrine [--no-popup] [FILE...]\n", ""},
         {{"--bogus"}, 2, "", "vitrine: unknown option --bogus\n"},
         {{"scan.dcm"}, std::nullopt, "", ""},
     };
@@ -237,7 +239,7 @@ protected:
 };
 
 TEST_F(ViewerWithItsControl, AFileNamedAtStartOpensOnceTheWindowRunsAndPagesToItsEnd) {
-    window.Dialog().OpenWhenShown(PydicomFile("rtdose.dcm"));
+    window.Dialog().OpenWhenShown({PydicomFile("rtdose.dcm")});
     EXPECT_EQ(window.Edit(0), "");  // not before the event loop runs
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.Edit(0) == PydicomFile("rtdose.dcm"); }));
     EXPECT_EQ(window.Edit(4), "15");
@@ -271,6 +273,48 @@ TEST_F(ViewerWithItsControl, FilesThatDoNotOpenSayWhyAndTheWindowStays) {
               0u);
     EXPECT_EQ(window.boxes.shown[1].icon, CMessageBoxes::Icon::Stop);
     EXPECT_TRUE(window.Dialog().isVisible());
+}
+
+// A folder reaches the window through the control menu's "Open folder..." and opens as a
+// series once its headers are read; the lists follow the slice shown, and several dropped
+// files open together.
+TEST_F(ViewerWithItsControl, AFolderOpensAsASeriesWhoseListsFollowTheShownSlice) {
+    CTempDir folder;
+    CSyntheticSlices slices;
+    slices.size = 8;
+    slices.slices = 3;
+    Texts names;
+    std::string error;
+    ASSERT_TRUE(WriteSyntheticSlices(folder.Path(), slices, names, error)) << error;
+    window.dialogs.folders.push_back(QString::fromStdString(folder.Path()));
+    const std::unique_ptr<QMenu> menu(window.Dialog().ViewerControl()->CreateMenu(nullptr));
+    QAction* openFolder = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Open folder...") {
+            openFolder = action;
+        }
+    }
+    ASSERT_TRUE(openFolder);
+    openFolder->trigger();
+    EXPECT_EQ(window.Edit(0), folder.Path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Edit(4) == "3"; }));
+    EXPECT_EQ(window.Edit(3), "1");
+    EXPECT_EQ(window.Rows(2), Texts{names[0]});  // the value of File Name
+    window.Dialog().OnSkinButton("BUTTON_NEXT");
+    EXPECT_EQ(window.Rows(2), Texts{names[1]});
+    EXPECT_TRUE(window.boxes.shown.empty());
+
+    window.Dialog().OpenDroppedFiles({folder.File(names[2]), folder.File(names[0])});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Edit(4) == "2"; }));
+    EXPECT_EQ(window.Rows(2), Texts{names[0]});
+
+    // A folder without images says why, once its reading ends.
+    CTempDir empty;
+    window.Dialog().OpenImagePaths({empty.Path()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.boxes.shown.empty(); }));
+    EXPECT_EQ(window.boxes.Texts(),
+              Texts{"Cannot open \"" + empty.Path() + "\": There are no files to open."});
+    EXPECT_EQ(window.Edit(4), "0");
 }
 
 }  // namespace

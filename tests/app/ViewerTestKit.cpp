@@ -82,6 +82,15 @@ std::vector<std::string> CRecordedBoxes::Texts() const {
     return texts;
 }
 
+QString CAnsweredDialogs::OpenFolder(QWidget*) {
+    if (folders.empty()) {
+        return {};
+    }
+    QString answer = folders.front();
+    folders.pop_front();
+    return answer;
+}
+
 QStringList CAnsweredDialogs::Open(QWidget*, const QString& filter) {
     filters.push_back(filter.toStdString());
     if (opens.empty()) {

@@ -45,9 +45,11 @@ public:
 
     QStringList Open(QWidget*, const QString& filter) override;
     QString Save(QWidget*, const QString& filter) override;
+    QString OpenFolder(QWidget*) override;
 
     std::deque<QStringList> opens;
     std::deque<QString> saves;
+    std::deque<QString> folders;
     std::vector<std::string> filters;
 };
 

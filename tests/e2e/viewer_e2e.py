@@ -20,6 +20,8 @@ import unittest
 import zipfile
 
 import pydicom.data
+import pydicom.dataset
+import pydicom.uid
 from PIL import Image, ImageChops, ImageStat
 
 ARGS = None
@@ -219,6 +221,33 @@ class CViewer:
             self.process.wait()
 
 
+def write_slice(path, z, pixels):
+    """A 64 x 64 8-bit CT slice of series 2.25.42 at height `z`, written by pydicom."""
+    meta = pydicom.dataset.FileMetaDataset()
+    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
+    meta.MediaStorageSOPInstanceUID = "2.25.42.%d" % int(z * 10)
+    meta.TransferSyntaxUID = pydicom.uid.ExplicitVRLittleEndian
+    dataset = pydicom.dataset.FileDataset(path, {}, file_meta=meta, preamble=b"\0" * 128)
+    dataset.SOPClassUID = meta.MediaStorageSOPClassUID
+    dataset.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    dataset.Modality = "CT"
+    dataset.SeriesInstanceUID = "2.25.42"
+    dataset.ImagePositionPatient = [0, 0, z]
+    dataset.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
+    dataset.Rows = dataset.Columns = 64
+    dataset.SamplesPerPixel = 1
+    dataset.PhotometricInterpretation = "MONOCHROME2"
+    dataset.BitsAllocated = dataset.BitsStored = 8
+    dataset.HighBit = 7
+    dataset.PixelRepresentation = 0
+    dataset.WindowCenter = 128
+    dataset.WindowWidth = 256
+    dataset.PixelData = pixels
+    dataset.is_little_endian = True
+    dataset.is_implicit_VR = False
+    dataset.save_as(path, write_like_original=False)
+
+
 def mean(image):
     return ImageStat.Stat(image).mean[0]
 
@@ -322,6 +351,28 @@ class ViewerEndToEnd(unittest.TestCase):
         viewer.wait_closed(popup, "the popup")
         viewer.screen("21-popup-closed")
         self.assertIn(viewer.window, viewer.windows())
+
+    def test_a_folder_on_the_command_line_opens_as_a_stack_of_slices_in_anatomical_order(self):
+        # Three slices written by pydicom, their names in another order than their places:
+        # nearest the feet a white square, then mid grey, then black.
+        folder = os.path.join(self.work, "series")
+        os.makedirs(folder)
+        square = bytearray(64 * 64)
+        for y in range(16, 48):
+            square[y * 64 + 16:y * 64 + 48] = b"\xff" * 32
+        for name, z, pixels in (("b.dcm", 10.0, bytes(64 * 64)), ("c.dcm", 0.0, bytes(square)),
+                                ("a.dcm", 5.0, b"\x80" * (64 * 64))):
+            write_slice(os.path.join(folder, name), z, pixels)
+        self.viewer = viewer = CViewer(self.skin, "--no-popup", folder)
+        viewer.wait_picture("30-series-first-slice", self.shows_square, "the slice nearest the feet")
+        middle = lambda area: area.getpixel((area.size[0] // 2, area.size[1] // 2))
+        viewer.click("BUTTON_NEXT")
+        viewer.wait_picture("31-series-second-slice", lambda area: 100 < middle(area) < 160, "the grey slice")
+        viewer.click("BUTTON_NEXT")
+        viewer.wait_picture("32-series-third-slice", lambda area: middle(area) < 10, "the black slice")
+        self.assertIsNone(viewer.new_window(), "a message before the last slice")
+        viewer.click("BUTTON_NEXT")
+        viewer.answer_message("33-series-last-slice")  # "The page is a last one!"
 
     @contextlib.contextmanager
     def drop(self, path):

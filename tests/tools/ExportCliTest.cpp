@@ -4,13 +4,16 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 
 #include "ExportCommand.h"
 #include "common/IndependentDecoder.h"
 #include "common/TempDir.h"
 #include "dicomgen/DicomWriter.h"
+#include "dicomgen/SyntheticSeries.h"
 
 namespace {
 
@@ -164,6 +167,35 @@ TEST_F(ExportCliTest, FailuresExitWithTheirStatusAndOneLineNamingTheFile) {
         }
     }
     EXPECT_FALSE(QFile::exists(Out("page.unknown")));
+}
+
+TEST_F(ExportCliTest, AFolderGivesTheCommandsItsSeriesByNumber) {
+    for (const auto& [name, slices] : {std::pair{"a", 3}, std::pair{"b", 2}}) {
+        CSyntheticSlices series;
+        series.size = 4;
+        series.slices = slices;
+        series.seriesNumber = slices == 3 ? 1 : 2;
+        series.seriesUid = "2.25.5" + std::to_string(slices);
+        std::vector<std::string> names;
+        std::string error;
+        QDir().mkpath(Out(name));
+        ASSERT_TRUE(WriteSyntheticSlices(m_folder.File(name), series, names, error)) << error;
+    }
+    const QString folder = QString::fromStdString(m_folder.Path());
+    EXPECT_EQ(Export({"pages", folder}).out, "3\n");
+    EXPECT_EQ(Export({"pages", folder, "--series", "2"}).out, "2\n");
+    EXPECT_EQ(Export({"info", folder, "--series", "2"}).out.rfind("0\tFile\t0\tFile Name\tb/IM00001\n", 0),
+              0u);
+    const CRun saved = Export({"save", folder, Out("stack.tif"), "--series", "2", "--b", "1"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(QImageReader(Out("stack.tif")).imageCount(), 2);
+
+    const CRun none = Export({"pages", folder, "--series", "4"});  // two.dcm is the third
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, m_folder.Path() + ": there is no series 4 (found 3)\n");
+    CTempDir empty;
+    EXPECT_EQ(Export({"pages", QString::fromStdString(empty.Path())}).err,
+              empty.Path() + ": There are no files to open.\n");
 }
 
 // Whatever vitrine-export starts and leaves behind is handed to this process (as the nearest

@@ -123,12 +123,11 @@ struct CFormat {
     double colourError;
 };
 
-// QPdfWriter stores every picture as RGB (Qt 6.4 has no grey colour model for it), losslessly.
 // Metafiles are rendered by the reader. PGX has one component: a colour page's luminance. GIF
 // quantises colour pages to 256 colours (the colour page has 2257). Icons carry an alpha channel, fully
 // opaque here.
 constexpr CFormat kFormats[] = {
-    {"pdf", "rgb", "rgb", 0, 0},   {"psd", "grey", "rgb", 0, 0},     {"j2k", "grey", "rgb", 0, 0},
+    {"pdf", "grey", "rgb", 0, 0},  {"psd", "grey", "rgb", 0, 0},     {"j2k", "grey", "rgb", 0, 0},
     {"j2c", "grey", "rgb", 0, 0},  {"jpg", "grey", "rgb", 1.5, 3},   {"jpeg", "grey", "rgb", 1.5, 3},
     {"pcx", "grey", "rgb", 0, 0},  {"wmf", "rgb", "rgb", 0, 0},      {"wbmp", "grey", "grey", -1, -1},
     {"bmp", "grey", "rgb", 0, 0},  {"tif", "grey", "rgb", 0, 0},     {"tiff", "grey", "rgb", 0, 0},

@@ -68,10 +68,10 @@ TEST(SaveFailure, TheControlReturnsZeroWithAReasonAndLeavesTheFolderAsItWas) {
         std::string text;
     };
     const CCase cases[] = {
-        {"page.xyz", ""},           // unknown extension
-        {"page", ""},               // none
-        {"missing/page.png", ""},   // no such folder
-        {"a file/page.png", ""},    // a file where the folder should be
+        {"page.xyz", ""},          // unknown extension
+        {"page", ""},              // none
+        {"missing/page.png", ""},  // no such folder
+        {"a file/page.png", ""},   // a file where the folder should be
     };
     for (const CCase& c : cases) {
         EXPECT_EQ(control.SaveImage(folder.File(c.name), c.text, 0, 1), 0) << c.name;

@@ -206,33 +206,19 @@ TEST_F(ViewerMenuTest, ARightClickOpensTheMenuAndARightDragOnlySetsTheWindow) {
 
 TEST_F(ViewerMenuTest, EntriesAWindowAddsComeAtTheEndOfTheirGroup) {
     QAction folder("Open folder...");
-    QMenu seriesMenu("Series");
+    QMenu extras("Extras");
     auto* gone = new QAction("Gone");
     m_control.AddMenuAction(CImageViewerControl::EMenuGroup::File, &folder);
     m_control.AddMenuAction(CImageViewerControl::EMenuGroup::File, gone);
-    m_control.AddMenuAction(CImageViewerControl::EMenuGroup::Copy, seriesMenu.menuAction());
+    m_control.AddMenuAction(CImageViewerControl::EMenuGroup::Copy, extras.menuAction());
     delete gone;
     const std::unique_ptr<QMenu> menu(m_control.CreateMenu(nullptr));
-    EXPECT_EQ(Texts(*menu), QStringList({"Open...",
-                                         "Open TIF...",
-                                         "Save...",
-                                         "Open folder...",
-                                         "-",
-                                         "Fit",
-                                         "100 %",
-                                         "Zoom in",
-                                         "Zoom out",
-                                         "-",
-                                         "Window",
-                                         "Invert",
-                                         "Overlay",
-                                         "-",
-                                         "Play",
-                                         "Stop",
-                                         "-",
-                                         "Copy image",
-                                         "Copy entry value",
-                                         "Series"}));
+    EXPECT_EQ(Texts(*menu),
+              QStringList({"Open...", "Open TIF...", "Save...", "Series",     "Open folder...",
+                           "-",       "Fit",         "100 %",   "Zoom in",    "Zoom out",
+                           "-",       "Window",      "Invert",  "Overlay",    "-",
+                           "Play",    "Stop",        "-",       "Copy image", "Copy entry value",
+                           "Extras"}));
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gdcmJPEG2000Codec.h>
 #include <gdcmSequenceOfFragments.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <numeric>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "DicomWriter.h"
@@ -71,7 +75,70 @@ CDicomWriter Header(const CSyntheticSeries& series, const char* transferSyntax) 
     return writer;
 }
 
+std::string DecimalText(const double* values, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.6g", values[i]);
+        text += (i > 0 ? "\\" : "") + std::string(number);
+    }
+    return text;
+}
+
+// A permutation of 0..count-1 drawn from `seed`.
+std::vector<int> Shuffled(int count, unsigned seed) {
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    return order;
+}
+
 }  // namespace
+
+bool WriteSyntheticSlices(const std::string& folder, const CSyntheticSlices& slices,
+                          std::vector<std::string>& names, std::string& error) {
+    const std::vector<int> nameOrder = Shuffled(slices.slices, slices.seed);
+    const std::vector<int> numberOrder = Shuffled(slices.slices, slices.seed + 1);
+    names.clear();
+    for (int slice = 0; slice < slices.slices; ++slice) {
+        const int nameIndex = slices.shuffledNames ? nameOrder[static_cast<std::size_t>(slice)] : slice;
+        char name[32];
+        std::snprintf(name, sizeof name, "IM%05d", nameIndex + 1);
+        names.emplace_back(name);
+        CDicomWriter writer("1.2.840.10008.1.2.1");
+        const std::string instanceUid = slices.seriesUid + "." + std::to_string(slice + 1);
+        writer.Text(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.2")
+            .Text(0x0008, 0x0018, "UI", instanceUid);
+        writer.Text(0x0008, 0x0060, "CS", "CT").Text(0x0008, 0x103E, "LO", slices.description);
+        writer.Text(0x0010, 0x0010, "PN", "Synthetic^Slices");
+        writer.Text(0x0020, 0x000E, "UI", slices.seriesUid)
+            .Text(0x0020, 0x0011, "IS", std::to_string(slices.seriesNumber));
+        if (slices.numbers != CSyntheticSlices::ENumbers::None) {
+            const int number = slices.numbers == CSyntheticSlices::ENumbers::Shuffled
+                                   ? numberOrder[static_cast<std::size_t>(slice)]
+                                   : slice;
+            writer.Text(0x0020, 0x0013, "IS", std::to_string(number + 1));
+        }
+        if (slices.positions) {
+            double position[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                position[axis] = slices.origin[axis] + slice * slices.step[axis];
+            }
+            writer.Text(0x0020, 0x0032, "DS", DecimalText(position, 3))
+                .Text(0x0020, 0x0037, "DS", DecimalText(slices.orientation.data(), 6));
+        }
+        writer.Image(slices.size, slices.size, 1, 16, 16, true, "MONOCHROME2");
+        writer.Text(0x0028, 0x1050, "DS", "40").Text(0x0028, 0x1051, "DS", "400");
+        std::vector<std::int16_t> values = PhantomFrame(slices.size, slice);
+        values[0] = static_cast<std::int16_t>(slice);
+        writer.Bytes(0x7FE0, 0x0010, "OW", Bytes(values));
+        if (!writer.Save(folder + "/" + name)) {
+            error = "cannot write " + folder + "/" + name;
+            return false;
+        }
+    }
+    return true;
+}
 
 bool WriteSyntheticSeries(const std::string& path, const CSyntheticSeries& series, std::string& error) {
     if (!series.jpeg2000) {

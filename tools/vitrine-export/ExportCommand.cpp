@@ -6,8 +6,9 @@
 #include "viewer/ImageViewerControl.h"
 
 const char kExportUsage[] =
-    "usage: vitrine-export info FILE | pages FILE | save FILE OUT [--page N] [--voi file|minmax|C,W] "
-    "[--option TEXT] [--a N] [--b N]";
+    "usage: vitrine-export info FILE [--series N] | pages FILE [--series N] | save FILE OUT [--series N] "
+    "[--page N] [--voi file|minmax|C,W] [--option TEXT] [--a N] [--b N]  (FILE may be a folder or a "
+    "DICOMDIR)";
 
 namespace {
 
@@ -38,7 +39,13 @@ bool ParseVoi(const std::string& text, CVoiChoice& voi) {
     return true;
 }
 
-bool ParseSaveOption(const std::string& name, const std::string& value, CExportRequest& request) {
+bool ParseOption(const std::string& name, const std::string& value, CExportRequest& request) {
+    if (name == "--series") {
+        return ParseNumber(value, request.series) && request.series >= 1;
+    }
+    if (request.command != CExportRequest::ECommand::Save) {
+        return false;
+    }
     if (name == "--page") {
         return ParseNumber(value, request.page);
     }
@@ -81,7 +88,7 @@ bool ParseExportArguments(const std::vector<std::string>& arguments, CExportRequ
         error = "unknown command \"" + command + "\"";
         return false;
     }
-    if (arguments.size() < fixed || (command != "save" && arguments.size() != fixed)) {
+    if (arguments.size() < fixed) {
         error = "wrong number of arguments for \"" + command + "\"";
         return false;
     }
@@ -93,7 +100,7 @@ bool ParseExportArguments(const std::vector<std::string>& arguments, CExportRequ
         request.out = arguments[2];
     }
     for (std::size_t i = fixed; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size() || !ParseSaveOption(arguments[i], arguments[i + 1], request)) {
+        if (i + 1 >= arguments.size() || !ParseOption(arguments[i], arguments[i + 1], request)) {
             error = "bad option \"" + arguments[i] +
                     (i + 1 < arguments.size() ? " " + arguments[i + 1] : "") + "\"";
             return false;
@@ -126,8 +133,13 @@ std::string EscapeField(const std::string& text) {
 int RunExport(const CExportRequest& request, std::ostream& out, std::string& error) {
     CImageViewerControl control;
     control.SetOpenOption(1);
-    if (!control.OpenFile(request.file)) {
+    if (!control.OpenFile(request.file) || !control.FinishReading()) {
         error = Named(request, control.LastError());
+        return kUsageOrInput;
+    }
+    if (request.series != 1 && !control.ShowSeries(request.series - 1)) {
+        error = Named(request, "there is no series " + std::to_string(request.series) + " (found " +
+                                   std::to_string(control.SeriesCount()) + ")");
         return kUsageOrInput;
     }
     switch (request.command) {

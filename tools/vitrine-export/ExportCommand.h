@@ -10,8 +10,11 @@
 struct CExportRequest {
     enum class ECommand { Info, Pages, Save };
     ECommand command = ECommand::Info;
+    // A file, or a folder or DICOMDIR opened as series.
     std::string file;
     std::string out;
+    // The series (from 1) of a folder or a DICOMDIR.
+    int series = 1;
     int page = 1;
     CVoiChoice voi;
     std::string option;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "FrameDecoders.h"
 
@@ -140,8 +141,10 @@ EFrameDecode DecodeJpeg2000Frame(CByteView stream, CPixelFormat& format, std::ve
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     opj_image_t* header = nullptr;
-    bool read =
-        opj_setup_decoder(codec.get(), &parameters) && opj_read_header(input.get(), codec.get(), &header);
+    // Code blocks are decoded in parallel, one thread per core.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    bool read = opj_setup_decoder(codec.get(), &parameters) && opj_codec_set_threads(codec.get(), threads) &&
+                opj_read_header(input.get(), codec.get(), &header);
     const std::unique_ptr<opj_image_t, CImageDeleter> image(header);
     if (read && !Handles(*image, format)) {
         return EFrameDecode::NotHandled;
