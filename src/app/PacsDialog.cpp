@@ -46,7 +46,7 @@ CPacsDialog::CPacsDialog(QWidget* parent) : QDialog(parent), m_entries(ReadPacsS
     m_results->setSelectionMode(QAbstractItemView::SingleSelection);
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->verticalHeader()->hide();
-    m_results->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+    m_results->horizontalHeader()->setStretchLastSection(true);
     connect(m_results, &QTableWidget::itemSelectionChanged, this, &CPacsDialog::UpdateButtons);
     connect(m_results, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelected(); });
     m_status = new QLabel(this);

@@ -58,6 +58,11 @@ QNetworkRequest CDicomWebClient::Request(const QString& path, const QUrlQuery& q
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", accept);
+    if (accept != kJson) {
+        // Pixel data hardly compresses, and a server that compresses it anyway (Orthanc does when
+        // asked) spends far longer on it than the bytes take to travel: instances come as they are.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
     if (!m_trusted.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(m_trusted);

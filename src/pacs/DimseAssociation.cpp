@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -22,10 +23,17 @@ using ECode = CPacsError::ECode;
 // Presentation contexts an association may propose; one goes to each service we use.
 constexpr int kMaxContexts = 128;
 
-// DCMTK logs to the standard error stream; a library keeps quiet and reports through its results.
-void QuietDcmtk() {
+// Sets DCMTK up once: quiet, as it logs to the standard error stream and a library reports
+// through its results; and without Nagle's algorithm, which DCMTK leaves on unless TCP_NODELAY
+// is set in the environment. With it on, every small message of a C-GET (a C-STORE response,
+// say) waits for the peer's delayed acknowledgement, some 40 ms per instance: ten times the
+// time of the transfer itself on a fast network. A value the user set is left as it is.
+void PrepareDcmtk() {
     static std::once_flag once;
-    std::call_once(once, [] { OFLog::configure(OFLogger::OFF_LOG_LEVEL); });
+    std::call_once(once, [] {
+        OFLog::configure(OFLogger::OFF_LOG_LEVEL);
+        setenv("TCP_NODELAY", "1", 0);
+    });
 }
 
 // An SCU that hands each instance of a C-GET to a sink instead of writing it to disk.
@@ -132,7 +140,7 @@ std::string Text(DcmItem& item, const DcmTagKey& tag) {
 }
 
 CAssociation::CAssociation(DcmSCU& scu, const CPacsServer& server, const CPacsOptions& options) : m_scu(scu) {
-    QuietDcmtk();
+    PrepareDcmtk();
     const Uint32 seconds = static_cast<Uint32>((std::max(options.timeoutMs, 1) + 999) / 1000);
     scu.setAETitle(server.callingAe.c_str());
     scu.setPeerAETitle(server.calledAe.c_str());
