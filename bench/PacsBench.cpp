@@ -197,8 +197,9 @@ int main(int argc, char** argv) {
         getscuNoDelay.push_back(GetScu(orthanc, full, true));
     }
     const double getscuMs = Median(getscuNoDelay);
-    std::printf("getscu into a folder: %.0f ms as installed, %.0f ms with TCP_NODELAY=1 (the reference below)\n",
-                Median(getscu), getscuMs);
+    std::printf(
+        "getscu into a folder: %.0f ms as installed, %.0f ms with TCP_NODELAY=1 (the reference below)\n",
+        Median(getscu), getscuMs);
     for (const CRoute& route : routes) {
         std::vector<double> first;
         std::vector<double> whole;

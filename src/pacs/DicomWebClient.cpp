@@ -15,7 +15,9 @@ namespace {
 using ECode = CPacsError::ECode;
 
 constexpr char kJson[] = "application/dicom+json";
-constexpr char kMultipartDicom[] = "multipart/related; type=\"application/dicom\"";
+// Instances as stored: without a transfer syntax the server must send explicit little endian,
+// transcoding compressed instances (slowly, lossily, or not at all).
+constexpr char kMultipartDicom[] = "multipart/related; type=\"application/dicom\"; transfer-syntax=*";
 // Attributes asked for beyond those a server returns by default.
 constexpr char kStudyFields[] = "00081030,00080050,00100020";
 constexpr char kSeriesFields[] = "0008103E,00200011,00201209";

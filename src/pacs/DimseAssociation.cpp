@@ -11,8 +11,10 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Dimse {
 
@@ -22,6 +24,17 @@ using ECode = CPacsError::ECode;
 
 // Presentation contexts an association may propose; one goes to each service we use.
 constexpr int kMaxContexts = 128;
+
+// The compressed (and other) syntaxes the viewer decodes itself, so a server can send an
+// instance as it stored it. Deflate is not among them: a deflated data set cannot be written
+// back into a file here, and a server inflates it at no cost.
+const char* const kStoredSyntaxes[] = {
+    UID_JPEGProcess1TransferSyntax,      UID_JPEGProcess2_4TransferSyntax,
+    UID_JPEGProcess14SV1TransferSyntax,  UID_JPEGLSLosslessTransferSyntax,
+    UID_JPEGLSLossyTransferSyntax,       UID_JPEG2000LosslessOnlyTransferSyntax,
+    UID_JPEG2000TransferSyntax,          UID_RLELosslessTransferSyntax,
+    UID_BigEndianExplicitTransferSyntax,
+};
 
 // Sets DCMTK up once: quiet, as it logs to the standard error stream and a library reports
 // through its results; and without Nagle's algorithm, which DCMTK leaves on unless TCP_NODELAY
@@ -120,13 +133,7 @@ OFList<OFString> TransferSyntaxes(bool compressedToo) {
     syntaxes.push_back(UID_LittleEndianExplicitTransferSyntax);
     syntaxes.push_back(UID_LittleEndianImplicitTransferSyntax);
     if (compressedToo) {
-        // Kept as stored: the viewer decodes these itself, and a server need not transcode.
-        for (const char* uid :
-             {UID_JPEGProcess1TransferSyntax, UID_JPEGProcess2_4TransferSyntax,
-              UID_JPEGProcess14SV1TransferSyntax, UID_JPEGLSLosslessTransferSyntax,
-              UID_JPEGLSLossyTransferSyntax, UID_JPEG2000LosslessOnlyTransferSyntax,
-              UID_JPEG2000TransferSyntax, UID_RLELosslessTransferSyntax,
-              UID_DeflatedExplicitVRLittleEndianTransferSyntax, UID_BigEndianExplicitTransferSyntax}) {
+        for (const char* uid : kStoredSyntaxes) {
             syntaxes.push_back(uid);
         }
     }
@@ -234,19 +241,41 @@ CPacsError Find(const CPacsServer& server, const CPacsOptions& options, DcmDatas
     return {};
 }
 
+// Storage contexts for receiving instances. A peer picks one transfer syntax per context and
+// transcodes what it stored otherwise, which fails where it has no codec for it; so each
+// syntax gets a context of its own for the classes the series holds. Without those classes (a
+// peer that does not tell them), or with too many, one context per common class takes every
+// syntax and the peer chooses.
+static void AddStorageContexts(DcmSCU& scu, const std::vector<std::string>& sopClasses) {
+    const int available = kMaxContexts - 1;  // one goes to C-GET
+    const int perClass = 1 + static_cast<int>(std::size(kStoredSyntaxes));
+    if (!sopClasses.empty() && static_cast<int>(sopClasses.size()) * perClass <= available) {
+        for (const std::string& sopClass : sopClasses) {
+            scu.addPresentationContext(sopClass.c_str(), TransferSyntaxes(false), ASC_SC_ROLE_SCP);
+            for (const char* syntax : kStoredSyntaxes) {
+                OFList<OFString> one;
+                one.push_back(syntax);
+                scu.addPresentationContext(sopClass.c_str(), one, ASC_SC_ROLE_SCP);
+            }
+        }
+        return;
+    }
+    const int storage = std::min(numberOfDcmShortSCUStorageSOPClassUIDs, available);
+    for (int i = 0; i < storage; ++i) {
+        scu.addPresentationContext(dcmShortSCUStorageSOPClassUIDs[i], TransferSyntaxes(true),
+                                   ASC_SC_ROLE_SCP);
+    }
+}
+
 CPacsError GetEach(const CPacsServer& server, const CPacsOptions& options,
+                   const std::vector<std::string>& sopClasses,
                    const std::function<bool(DcmDataset& keys)>& next, const CInstanceSink& sink,
                    const std::function<void(int)>& expected) {
     bool cancelled = false;
     std::string failure;
     CGetScu scu(sink, expected, cancelled, failure);
     scu.addPresentationContext(UID_GETStudyRootQueryRetrieveInformationModel, TransferSyntaxes(false));
-    // We take the storage role for every image class we can propose.
-    const int storage = std::min(numberOfDcmShortSCUStorageSOPClassUIDs, kMaxContexts - 1);
-    for (int i = 0; i < storage; ++i) {
-        scu.addPresentationContext(dcmShortSCUStorageSOPClassUIDs[i], TransferSyntaxes(true),
-                                   ASC_SC_ROLE_SCP);
-    }
+    AddStorageContexts(scu, sopClasses);
     CAssociation association(scu, server, options);
     if (CPacsError error = association.Open()) {
         return error;

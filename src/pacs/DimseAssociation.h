@@ -6,13 +6,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pacs/PacsClient.h"
 
 namespace Dimse {
 
-// Explicit and implicit little endian; with `compressedToo`, the compressed syntaxes the
-// viewer decodes as well.
+// Explicit and implicit little endian; with `compressedToo`, every other syntax the viewer
+// decodes as well.
 OFList<OFString> TransferSyntaxes(bool compressedToo);
 // The value of `tag` in `item` as text, empty when absent.
 std::string Text(DcmItem& item, const DcmTagKey& tag);
@@ -41,10 +42,12 @@ private:
 CPacsError Find(const CPacsServer& server, const CPacsOptions& options, DcmDataset& keys,
                 const std::function<void(DcmDataset&)>& take);
 
-// Opens one association that can receive instances and runs a C-GET (study root) for each key
-// set that `next` fills, until it returns false; each instance goes to `sink` on this thread.
-// `expected` learns the number of instances of the first C-GET once the server tells it.
+// Opens one association that can receive instances of `sopClasses` (any common class when
+// empty) and runs a C-GET (study root) for each key set that `next` fills, until it returns
+// false; each instance goes to `sink` on this thread. `expected` learns the number of
+// instances of the first C-GET once the server tells it.
 CPacsError GetEach(const CPacsServer& server, const CPacsOptions& options,
+                   const std::vector<std::string>& sopClasses,
                    const std::function<bool(DcmDataset& keys)>& next, const CInstanceSink& sink,
                    const std::function<void(int)>& expected);
 

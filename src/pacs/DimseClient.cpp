@@ -7,8 +7,10 @@
 #include <dcmtk/dcmdata/dcuid.h>
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "pacs/DimseAssociation.h"
 #include "pacs/InstanceQueue.h"
@@ -16,6 +18,8 @@
 namespace {
 
 using ECode = CPacsError::ECode;
+
+constexpr std::size_t kMaxUidsPerGet = 200;
 
 void PutIf(DcmDataset& keys, const DcmTagKey& tag, const std::string& value) {
     keys.putAndInsertString(tag, value.c_str());
@@ -104,25 +108,23 @@ CPacsError CDimseClient::FindSeries(const CStudyRecord& study, const CPacsQuery&
 CPacsError CDimseClient::Retrieve(const std::string& studyUid, const std::string& seriesUid,
                                   const CInstanceSink& sink,
                                   const std::function<void(int expected)>& expected) {
-    if (m_options.connections <= 1) {
-        bool asked = false;
-        return Dimse::GetEach(
-            m_server, m_options,
-            [&](DcmDataset& keys) {
-                SeriesKeys(keys, "SERIES", studyUid, seriesUid);
-                return !std::exchange(asked, true);
-            },
-            sink, expected);
-    }
-    // Several associations, each asking for its share of the instances one by one.
+    // The listing tells the series' length (for progress), its instances (to share them out) and
+    // its classes (to offer a context for each transfer syntax they may be stored in).
     std::vector<std::string> instances;
+    std::vector<std::string> sopClasses;
     DcmDataset keys;
     SeriesKeys(keys, "IMAGE", studyUid, seriesUid);
     keys.putAndInsertString(DCM_SOPInstanceUID, "");
-    if (CPacsError error = Dimse::Find(m_server, m_options, keys, [&instances](DcmDataset& found) {
+    keys.putAndInsertString(DCM_SOPClassUID, "");
+    if (CPacsError error = Dimse::Find(m_server, m_options, keys, [&](DcmDataset& found) {
             const std::string uid = Dimse::Text(found, DCM_SOPInstanceUID);
+            const std::string sopClass = Dimse::Text(found, DCM_SOPClassUID);
             if (!uid.empty()) {
                 instances.push_back(uid);
+            }
+            if (!sopClass.empty() &&
+                std::find(sopClasses.begin(), sopClasses.end(), sopClass) == sopClasses.end()) {
+                sopClasses.push_back(sopClass);
             }
         })) {
         return error;
@@ -133,14 +135,31 @@ CPacsError CDimseClient::Retrieve(const std::string& studyUid, const std::string
     if (expected) {
         expected(static_cast<int>(instances.size()));
     }
-    return RetrieveEach(studyUid, seriesUid, instances, sink);
+    if (m_options.connections <= 1) {
+        bool asked = false;
+        return Dimse::GetEach(
+            m_server, m_options, sopClasses,
+            [&](DcmDataset& series) {
+                SeriesKeys(series, "SERIES", studyUid, seriesUid);
+                return !std::exchange(asked, true);
+            },
+            sink, nullptr);
+    }
+    return RetrieveEach(studyUid, seriesUid, instances, sopClasses, sink);
 }
 
 CPacsError CDimseClient::RetrieveEach(const std::string& studyUid, const std::string& seriesUid,
-                                      const std::vector<std::string>& instances, const CInstanceSink& sink) {
+                                      const std::vector<std::string>& instances,
+                                      const std::vector<std::string>& sopClasses, const CInstanceSink& sink) {
     const int receivers = std::min<int>(m_options.connections, static_cast<int>(instances.size()));
     CInstanceQueue queue(static_cast<std::size_t>(receivers) * 2);
     queue.AddReceivers(receivers);
+    // Each C-GET asks for a list of instances (UID list matching): one C-GET per instance would
+    // pay a round trip and the server's lookup for every one. Lists stay well below the 64 kB
+    // an element may hold.
+    const std::size_t share =
+        (instances.size() + static_cast<std::size_t>(receivers) - 1) / static_cast<std::size_t>(receivers);
+    const std::size_t chunk = std::min<std::size_t>(share, kMaxUidsPerGet);
     std::atomic<std::size_t> nextInstance{0};
     std::mutex failureMutex;
     CPacsError failure;
@@ -148,14 +167,18 @@ CPacsError CDimseClient::RetrieveEach(const std::string& studyUid, const std::st
     for (int i = 0; i < receivers; ++i) {
         threads.emplace_back([&] {
             const CPacsError error = Dimse::GetEach(
-                m_server, m_options,
+                m_server, m_options, sopClasses,
                 [&](DcmDataset& keys) {
-                    const std::size_t index = nextInstance++;
-                    if (index >= instances.size()) {
+                    const std::size_t first = nextInstance.fetch_add(chunk);
+                    if (first >= instances.size()) {
                         return false;
                     }
+                    std::string list;
+                    for (std::size_t i = first; i < std::min(first + chunk, instances.size()); ++i) {
+                        list += (list.empty() ? "" : "\\") + instances[i];
+                    }
                     SeriesKeys(keys, "IMAGE", studyUid, seriesUid);
-                    keys.putAndInsertString(DCM_SOPInstanceUID, instances[index].c_str());
+                    keys.putAndInsertString(DCM_SOPInstanceUID, list.c_str());
                     return true;
                 },
                 [&queue](CRetrievedInstance instance) { return queue.Push(std::move(instance)); }, nullptr);
