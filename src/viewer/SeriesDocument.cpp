@@ -66,9 +66,10 @@ std::shared_ptr<const CSeriesDocument> CSeriesDocument::Create(std::vector<CFile
         }
     }
     document->m_notes = std::move(notes);
-    document->m_firstMetadata = document->DescribeFile(0);
     std::string error;
-    if (const std::unique_ptr<CDicomDocument> first = OpenFile(*document->m_files.front(), error)) {
+    const std::unique_ptr<CDicomDocument> first = OpenFile(*document->m_files.front(), error);
+    document->m_firstMetadata = document->Describe(0, first.get(), error);
+    if (first) {
         document->m_patientName = first->PatientName();
         document->m_studyDate = first->StudyDate();
         document->m_frameInterval = first->FrameInterval();
@@ -160,10 +161,17 @@ std::shared_ptr<const CMetadata> CSeriesDocument::PageMetadata(int page) const {
 }
 
 std::shared_ptr<const CMetadata> CSeriesDocument::DescribeFile(int index) const {
-    const CSeriesFile& file = *m_files[static_cast<std::size_t>(index)];
     std::string error;
+    const std::unique_ptr<CDicomDocument> document =
+        OpenFile(*m_files[static_cast<std::size_t>(index)], error);
+    return Describe(index, document.get(), error);
+}
+
+std::shared_ptr<const CMetadata> CSeriesDocument::Describe(int index, const CDicomDocument* document,
+                                                           const std::string& error) const {
+    const CSeriesFile& file = *m_files[static_cast<std::size_t>(index)];
     CMetadata metadata;
-    if (const std::unique_ptr<CDicomDocument> document = OpenFile(file, error)) {
+    if (document) {
         metadata = document->Metadata();
     } else {
         metadata = {{"File", {{"File Name", file.name}, {"Error", error}}}};

@@ -9,6 +9,8 @@
 #include "viewer/ImageDocument.h"
 #include "viewer/SeriesFile.h"
 
+class CDicomDocument;
+
 // What opening a series left out of its stack: files that could not be read (damaged, not
 // DICOM, unreadable), and DICOM files with no image to stack. Shown in every slice's File
 // section.
@@ -65,7 +67,11 @@ private:
     };
 
     CSeriesDocument() = default;
+    // The description of file `file`, read again from it; Describe makes it from the file opened
+    // as a document (null when it could not be, for `error`).
     std::shared_ptr<const CMetadata> DescribeFile(int file) const;
+    std::shared_ptr<const CMetadata> Describe(int file, const CDicomDocument* document,
+                                              const std::string& error) const;
 
     std::vector<CFilePointer> m_files;
     std::vector<CPage> m_pages;
