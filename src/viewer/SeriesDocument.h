@@ -19,6 +19,10 @@ struct CSeriesNotes {
     std::vector<CSkippedFile> withoutImage;
 };
 
+// Lists `files` as entries of a File section, name and reason, the first hundred of them; an
+// entry says how many more there are.
+void AddSkippedEntries(std::vector<CMetadataEntry>& entries, const std::vector<CSkippedFile>& files);
+
 // A series: the image files of one Series Instance UID as one stack whose pages are the slices
 // in anatomical order (see OrderSeriesFiles), each multi-frame file giving its frames in turn.
 // Only headers were read to build it; a page's pixels are read from its file when decoded. The

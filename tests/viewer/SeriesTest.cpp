@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <set>
 
 #include "DicomFixtures.h"
 #include "dicomgen/SyntheticSeries.h"
@@ -148,6 +149,33 @@ TEST(SeriesOrder, NamesCompareTheirNumbersAsNumbers) {
     for (const auto& c : cases) {
         EXPECT_EQ(NameBefore(c.a, c.b), c.before) << c.a << " " << c.b;
     }
+}
+
+TEST(SeriesOrder, AMultiFrameFileGivesItsFramesInTurnAmongTheSlices) {
+    CTempDir folder;
+    const auto write = [&](const std::string& name, int number,
+                           const std::vector<std::uint16_t>& firstPixels) {
+        CDicomWriter writer;
+        writer.Text(0x0020, 0x000E, "UI", "2.25.9").Text(0x0020, 0x0013, "IS", std::to_string(number));
+        writer.Image(2, 2, 1, 16, 16, false, "MONOCHROME2", static_cast<int>(firstPixels.size()));
+        std::vector<std::uint16_t> words;
+        for (const std::uint16_t first : firstPixels) {
+            words.insert(words.end(), {first, 0, 0, 0});
+        }
+        writer.Bytes(0x7FE0, 0x0010, "OW", LittleEndianWords(words));
+        writer.Save(folder.File(name));
+    };
+    write("a", 2, {10, 11, 12});
+    write("b", 1, {7});
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CSeriesDocument& series = OnlySeries(set);
+    EXPECT_EQ(SlicesShown(series), Range({7, 10, 11, 12}));
+    EXPECT_EQ(series.FileOfPage(2).name, "a");
+    std::set<std::string> keys;
+    for (int page = 0; page < series.PageCount(); ++page) {
+        keys.insert(series.PageKey(page));
+    }
+    EXPECT_EQ(keys.size(), 4u);
 }
 
 TEST(SeriesFile, HeadersAreReadUpToThePixelDataAndNoFurther) {
@@ -291,6 +319,23 @@ TEST_F(MixedFolder, ADicomdirOpensTheFilesItReferencesInItsSubfoldersWhateverThe
     EXPECT_EQ(SlicesShown(series), expected);
     ASSERT_EQ(series.Notes().unread.size(), 1u);
     EXPECT_EQ(series.Notes().unread[0].name, "Axial/GONE");
+}
+
+TEST(SeriesSet, AFolderFullOfOtherFilesListsTheFirstHundredAndCountsTheRest) {
+    CTempDir folder;
+    WriteSlices(folder.Path(), SmallSlices(1, 2));
+    for (int index = 0; index < 105; ++index) {
+        folder.Write("other" + std::to_string(index) + ".txt", "text");
+    }
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CMetadataSection& file = OnlySeries(set).Metadata().front();
+    const auto unread = std::find_if(file.entries.begin(), file.entries.end(),
+                                     [](const CMetadataEntry& e) { return e.name == "Unread Files"; });
+    ASSERT_NE(unread, file.entries.end());
+    EXPECT_EQ(unread->value, "105 files could not be read");
+    ASSERT_EQ(file.entries.end() - unread, 102);
+    EXPECT_EQ(file.entries.back().name, "More");
+    EXPECT_EQ(file.entries.back().value, "and 5 files more");
 }
 
 TEST(SeriesSet, NothingToStackIsAFailureThatSaysWhy) {
