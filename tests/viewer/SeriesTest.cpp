@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <numeric>
 #include <set>
 
@@ -451,6 +452,55 @@ TEST_F(SeriesInTheControl, AGrownSeriesKeepsTheShownSliceWhereverItsPageMoves) {
     EXPECT_EQ(grown->PageKey(3), shown);
     EXPECT_TRUE(control.IsPlaying());
     EXPECT_TRUE(control.IsPageShown());
+}
+
+// A document of twenty grey pages that writes down which pages are decoded, in order.
+class CRecordingDocument : public CImageDocument {
+public:
+    int PageCount() const override { return 20; }
+    QSize PageSize(int) const override { return {2, 2}; }
+    bool DecodePage(int page, CFrame& frame, std::string&) const override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_decoded.push_back(page);
+        }
+        frame.width = frame.height = 2;
+        frame.samples = std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(page));
+        frame.ComputeRange();
+        return true;
+    }
+    CDisplayParameters DisplayParameters(int) const override { return {}; }
+    const CMetadata& Metadata() const override { return m_metadata; }
+
+    std::vector<int> Decoded() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoded;
+    }
+
+private:
+    CMetadata m_metadata;
+    mutable std::mutex m_mutex;
+    mutable std::vector<int> m_decoded;
+};
+
+TEST(SeriesPaging, SlicesAheadInTheDirectionOfTravelAreDecodedFirst) {
+    CImageViewerControl control;
+    const auto document = std::make_shared<CRecordingDocument>();
+    control.ShowDocument(document, "recorded");
+    const auto settled = [&](std::size_t count) {
+        return QTest::qWaitFor([&] { return control.IsPageShown() && document->Decoded().size() >= count; });
+    };
+    // Pages counted from 0 here. The first page, then two ahead.
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(document->Decoded(), Range({0, 1, 2}));
+    // Forwards to 12: the next one, the one behind, then the one after the next.
+    control.GoToPage(13);
+    ASSERT_TRUE(settled(7)) << testing::PrintToString(document->Decoded());
+    // Backwards to 11 (at hand) and on to 10: the pages below them are decoded, not 13 again.
+    control.GoToPage(12);
+    control.GoToPage(11);
+    ASSERT_TRUE(settled(10)) << testing::PrintToString(document->Decoded());
+    EXPECT_EQ(document->Decoded(), Range({0, 1, 2, 12, 13, 11, 14, 10, 9, 8}));
 }
 
 }  // namespace
