@@ -1,4 +1,4 @@
-// Compressed frames: the in-process decoders first, the decoder process for the rest.
+// Compressed frames: the in-process decoders first, then the decoder processes.
 #include "CodecDecoder.h"
 
 #include <algorithm>
@@ -16,6 +16,10 @@ const char* const kCodecSyntaxes[] = {
     "1.2.840.10008.1.2.4.81", "1.2.840.10008.1.2.4.90", "1.2.840.10008.1.2.4.91", "1.2.840.10008.1.2.4.92",
     "1.2.840.10008.1.2.4.93",
 };
+
+bool IsJpegLs(const std::string& uid) {
+    return uid == "1.2.840.10008.1.2.4.80" || uid == "1.2.840.10008.1.2.4.81";
+}
 
 // The frame's code stream in one piece: the fragment itself when there is one.
 CByteView Joined(const std::vector<CByteView>& fragments, std::vector<std::uint8_t>& buffer) {
@@ -61,8 +65,15 @@ bool DecodeCodecFrame(const std::vector<CByteView>& fragments, const std::string
         }
         out.clear();
     }
-    if (!DecodeInDecoderProcess(fragments, transferSyntax, DecodeTimeLimitMs(format), format, out, error)) {
-        return false;
+    const int limit = DecodeTimeLimitMs(format);
+    EFrameDecode result = EFrameDecode::NotHandled;
+    if (IsJpegLs(transferSyntax)) {
+        result = DecodeInDecoderProcess(DecoderPrograms::kJpegLs, fragments, transferSyntax, limit, format,
+                                        out, error);
     }
-    return CoversFrame(out, format, error);
+    if (result == EFrameDecode::NotHandled) {
+        result = DecodeInDecoderProcess(DecoderPrograms::kGdcm, fragments, transferSyntax, limit, format, out,
+                                        error);
+    }
+    return result == EFrameDecode::Decoded && CoversFrame(out, format, error);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -22,18 +23,14 @@ extern char** environ;
 
 namespace {
 
-// The decoder program that comes with this one. Never one found on the search path: it may belong to
-// another version, speaking another protocol.
-std::vector<std::string> ProgramCandidates() {
-    std::string program = FindCompanionProgram("vitrine-codec");
-    return program.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::move(program)};
-}
-
 // One running decoder process and the socket to it.
 class CDecoderProcess {
 public:
-    static std::unique_ptr<CDecoderProcess> Start(std::string& error) {
-        for (const std::string& program : ProgramCandidates()) {
+    // Starts `name`, the decoder program that comes with this one; never one found on the search
+    // path, which may belong to another version, speaking another protocol.
+    static std::unique_ptr<CDecoderProcess> Start(const std::string& name, std::string& error) {
+        const std::string program = FindCompanionProgram(name);
+        if (!program.empty()) {
             int sockets[2];
             if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
                 error = "no socket for the decoder";
@@ -55,7 +52,7 @@ public:
             }
             close(sockets[0]);
         }
-        error = "the decoder program vitrine-codec cannot be started";
+        error = "the decoder program " + name + " cannot be started";
         return nullptr;
     }
 
@@ -95,9 +92,9 @@ private:
     bool m_served = false;
 };
 
-// Idle decoder processes, shared by all documents; one is started for each frame decoded at once.
-// When the program ends, the idle ones are ended and awaited, and one still in use is ended as it
-// is given back, so that no decoder outlives the program that started it.
+// Idle decoder processes of each program, shared by all documents; one is started for each frame
+// decoded at once. When the program ends, the idle ones are ended and awaited, and one still in
+// use is ended as it is given back, so that no decoder outlives the program that started it.
 class CDecoderPool {
 public:
     static CDecoderPool& Get() {
@@ -110,23 +107,24 @@ public:
         return *pool;
     }
 
-    std::unique_ptr<CDecoderProcess> Acquire(std::string& error) {
+    std::unique_ptr<CDecoderProcess> Acquire(const std::string& program, std::string& error) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_idle.empty()) {
-                std::unique_ptr<CDecoderProcess> process = std::move(m_idle.back());
-                m_idle.pop_back();
+            std::vector<std::unique_ptr<CDecoderProcess>>& idle = m_idle[program];
+            if (!idle.empty()) {
+                std::unique_ptr<CDecoderProcess> process = std::move(idle.back());
+                idle.pop_back();
                 return process;
             }
         }
-        return CDecoderProcess::Start(error);
+        return CDecoderProcess::Start(program, error);
     }
 
-    void Release(std::unique_ptr<CDecoderProcess> process) {
+    void Release(const std::string& program, std::unique_ptr<CDecoderProcess> process) {
         if (process && !process->Broken()) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_closed) {
-                m_idle.push_back(std::move(process));
+                m_idle[program].push_back(std::move(process));
             }
         }
         // Otherwise the process ends here, and is awaited.
@@ -135,7 +133,7 @@ public:
 private:
     // Closing a process's socket ends it; its destructor waits for it.
     void Close() {
-        std::vector<std::unique_ptr<CDecoderProcess>> ending;
+        std::map<std::string, std::vector<std::unique_ptr<CDecoderProcess>>> ending;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_closed = true;
@@ -144,15 +142,15 @@ private:
     }
 
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<CDecoderProcess>> m_idle;
+    std::map<std::string, std::vector<std::unique_ptr<CDecoderProcess>>> m_idle;
     bool m_closed = false;
 };
 
 }  // namespace
 
-bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::string& transferSyntax,
-                            int timeLimitMs, CPixelFormat& format, std::vector<std::uint8_t>& out,
-                            std::string& error) {
+EFrameDecode DecodeInDecoderProcess(const std::string& program, const std::vector<CByteView>& fragments,
+                                    const std::string& transferSyntax, int timeLimitMs, CPixelFormat& format,
+                                    std::vector<std::uint8_t>& out, std::string& error) {
     std::vector<CodecProtocol::CFragment> parts;
     std::size_t total = 0;
     for (const CByteView& fragment : fragments) {
@@ -161,7 +159,7 @@ bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::
     }
     if (total == 0) {
         error = "The frame has no compressed data.";
-        return false;
+        return EFrameDecode::Failed;
     }
     CodecProtocol::CFormat request;
     request.rows = format.rows;
@@ -182,27 +180,30 @@ bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::
     bool answered = false;
     bool timedOut = false;
     for (bool retry = true; retry && !answered && !timedOut;) {
-        std::unique_ptr<CDecoderProcess> process = pool.Acquire(error);
+        std::unique_ptr<CDecoderProcess> process = pool.Acquire(program, error);
         if (!process) {
             error = "The frame cannot be decoded: " + error + ".";
-            return false;
+            return EFrameDecode::Failed;
         }
         retry = process->Served();
         const auto started = std::chrono::steady_clock::now();
         answered = process->Decode(transferSyntax, request, parts, response);
         timedOut =
             !answered && std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(timeLimitMs);
-        pool.Release(std::move(process));
+        pool.Release(program, std::move(process));
     }
     if (!answered) {
         error = timedOut
                     ? "The decoder took longer than " + std::to_string(timeLimitMs) + " ms on this frame."
                     : "The decoder failed on this frame's data.";
-        return false;
+        return EFrameDecode::Failed;
+    }
+    if (!response.handled) {
+        return EFrameDecode::NotHandled;
     }
     if (!response.decoded) {
         error.assign(response.data.begin(), response.data.end());
-        return false;
+        return EFrameDecode::Failed;
     }
     const CodecProtocol::CFormat& decoded = response.format;
     format.bitsAllocated = decoded.bitsAllocated;
@@ -214,5 +215,5 @@ bool DecodeInDecoderProcess(const std::vector<CByteView>& fragments, const std::
     // Decoders deliver every sample at full resolution.
     format.subsampled = false;
     out = std::move(response.data);
-    return true;
+    return EFrameDecode::Decoded;
 }

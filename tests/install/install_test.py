@@ -33,7 +33,7 @@ SKIN_PACKAGES = ["Purple.skn"] + [c + ".zip" for c in
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 EXPECTED_FILES = sorted(
     ["bin/" + p for p in PROGRAMS]
-    + ["libexec/vitrine/vitrine-codec", "share/applications/vitrine.desktop"]
+    + ["libexec/vitrine/vitrine-codec", "libexec/vitrine/vitrine-jpegls", "share/applications/vitrine.desktop"]
     + ["share/vitrine/skins/" + p for p in SKIN_PACKAGES]
     + ["share/icons/hicolor/%dx%d/apps/vitrine.png" % (s, s) for s in ICON_SIZES]
     + ["share/man/man1/%s.1.gz" % p for p in PROGRAMS])

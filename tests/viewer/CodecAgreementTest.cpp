@@ -1,7 +1,6 @@
-// The in-process decoders against the decoder process: on every compressed file of pydicom's
-// corpus and on CT, MR and colour pictures compressed here by DCMTK and GDCM in each syntax, a
-// frame an in-process decoder decodes comes out as the decoder process decodes it, to the
-// sample.
+// Our decoders (in-process, and CharLS in vitrine-jpegls) against GDCM's in vitrine-codec: on
+// every compressed file of pydicom's corpus and on CT, MR and colour pictures compressed here by
+// DCMTK and GDCM in each syntax, a frame ours decode comes out as GDCM's decode it, to the sample.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -43,7 +42,7 @@ bool Unpacked(std::vector<std::uint8_t>& bytes, const CPixelFormat& format, CFra
 }
 
 struct CTally {
-    int inProcess = 0;
+    int ours = 0;
     int left = 0;
 };
 
@@ -58,8 +57,10 @@ void CompareFile(const std::string& path, std::map<std::string, CTally>& tally) 
         return;
     }
     const FFrameDecoder decoder = InProcessFrameDecoder(dicom.transferSyntax);
+    const bool jpegLs =
+        dicom.transferSyntax == "1.2.840.10008.1.2.4.80" || dicom.transferSyntax == "1.2.840.10008.1.2.4.81";
     const CDicomElement* pixels = dicom.dataSet.Find(DicomTags::kPixelData);
-    if (!decoder || !pixels || !pixels->encapsulated) {
+    if ((!decoder && !jpegLs) || !pixels || !pixels->encapsulated) {
         return;
     }
     const auto frames = SplitFrames(*pixels, dicom.dataSet, declared.frames);
@@ -71,17 +72,21 @@ void CompareFile(const std::string& path, std::map<std::string, CTally>& tally) 
         CPixelFormat ours = declared;
         std::vector<std::uint8_t> ourBytes;
         std::string reason;
-        const EFrameDecode result = decoder({joined.data(), joined.size()}, ours, ourBytes, reason);
+        const EFrameDecode result =
+            jpegLs ? DecodeInDecoderProcess(DecoderPrograms::kJpegLs, frames[index], dicom.transferSyntax,
+                                            DecodeTimeLimitMs(ours), ours, ourBytes, reason)
+                   : decoder({joined.data(), joined.size()}, ours, ourBytes, reason);
         if (result != EFrameDecode::Decoded) {
             ++tally[dicom.transferSyntax].left;
             continue;
         }
-        ++tally[dicom.transferSyntax].inProcess;
+        ++tally[dicom.transferSyntax].ours;
         CPixelFormat theirs = declared;
         std::vector<std::uint8_t> theirBytes;
         const std::string name = path + " frame " + std::to_string(index + 1);
-        ASSERT_TRUE(DecodeInDecoderProcess(frames[index], dicom.transferSyntax, DecodeTimeLimitMs(theirs),
-                                           theirs, theirBytes, error))
+        ASSERT_EQ(DecodeInDecoderProcess(DecoderPrograms::kGdcm, frames[index], dicom.transferSyntax,
+                                         DecodeTimeLimitMs(theirs), theirs, theirBytes, error),
+                  EFrameDecode::Decoded)
             << name << ": the decoder process fails where ours decodes: " << error;
         ours.subsampled = false;
         CFrame a;
@@ -175,13 +180,13 @@ TEST(CodecAgreement, InProcessDecodersAgreeWithTheDecoderProcess) {
         }
     }
     for (const auto& [syntax, counts] : tally) {
-        std::printf("[ codecs ] %s: %d frames in-process, %d left to the decoder process\n", syntax.c_str(),
-                    counts.inProcess, counts.left);
+        std::printf("[ codecs ] %s: %d frames by ours, %d left to GDCM's\n", syntax.c_str(), counts.ours,
+                    counts.left);
     }
-    // Every family reaches its in-process decoder.
+    // Every family reaches our decoder.
     for (const char* syntax : {"1.2.840.10008.1.2.4.50", "1.2.840.10008.1.2.4.70", "1.2.840.10008.1.2.4.57",
                                "1.2.840.10008.1.2.4.80", "1.2.840.10008.1.2.4.90"}) {
-        EXPECT_GT(tally[syntax].inProcess, 0) << syntax;
+        EXPECT_GT(tally[syntax].ours, 0) << syntax;
     }
 }
 

@@ -1,5 +1,5 @@
-// The decoder process's time limit: a frame that keeps the decoder busy longer than its limit
-// fails with that reason, and the next frame gets a working decoder again.
+// The decoder processes' time limit: a frame that keeps a decoder busy longer than its limit fails
+// with that reason, and the next frame gets a working decoder again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include "common/TempDir.h"
+#include "dicomgen/DicomWriter.h"
 #include "viewer/DecoderProcess.h"
+#include "viewer/ImageDocument.h"
 #include "viewer/writers/ImageWriter.h"
 
 namespace {
@@ -38,7 +40,8 @@ TEST(DecoderProcess, AFrameThatKeepsTheDecoderBusyFailsAtItsTimeLimit) {
     for (const int limit : {20, 60000}) {
         CPixelFormat format = declared;
         std::vector<std::uint8_t> out;
-        const bool decoded = DecodeInDecoderProcess(fragments, kJpeg2000, limit, format, out, error);
+        const bool decoded = DecodeInDecoderProcess(DecoderPrograms::kGdcm, fragments, kJpeg2000, limit,
+                                                    format, out, error) == EFrameDecode::Decoded;
         if (limit == 20) {
             EXPECT_FALSE(decoded);
             EXPECT_NE(error.find("took longer than 20 ms"), std::string::npos) << error;
@@ -48,6 +51,32 @@ TEST(DecoderProcess, AFrameThatKeepsTheDecoderBusyFailsAtItsTimeLimit) {
             EXPECT_EQ(std::memcmp(out.data(), noise.constScanLine(0), kSize), 0);
         }
     }
+}
+
+// A JPEG-LS stream of 64 x 64 with a few damaged bytes (found by fuzzing) on which CharLS spends
+// seconds before it fails: the page fails at the frame's limit, about 2 s, instead.
+TEST(DecoderProcess, ADamagedJpegLsStreamFailsItsPageAtTheFramesTimeLimit) {
+    QFile fixture(VITRINE_TEST_DATA "/damaged-64x64.jls");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
+    stream.resize(stream.size() + stream.size() % 2);
+    CDicomWriter writer("1.2.840.10008.1.2.4.80");
+    writer.Image(64, 64, 1, 16, 16, true, "MONOCHROME2");
+    writer.Encapsulated({}, {stream});
+    CTempDir folder;
+    const std::string path = folder.File("damaged.dcm");
+    ASSERT_TRUE(writer.Save(path));
+    std::string error;
+    const auto damaged = OpenImageDocument(path, error);
+    ASSERT_TRUE(damaged) << error;
+    CFrame frame;
+    EXPECT_FALSE(damaged->DecodePage(0, frame, error));
+    EXPECT_NE(error.find("took longer than 2002 ms"), std::string::npos) << error;
+
+    const auto sound = OpenImageDocument(PYDICOM_DATA "/test_files/MR_small_jpeg_ls_lossless.dcm", error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_TRUE(sound->DecodePage(0, frame, error)) << error;
 }
 
 }  // namespace

@@ -1,20 +1,18 @@
-// vitrine-codec: the viewer engine's decoder process for JPEG, JPEG-LS and JPEG 2000 frames.
-// It reads decode requests on its standard input and answers on its standard output (both one
-// socket) until the engine closes it. See CodecProtocol.h.
+// vitrine-codec: the viewer engine's decoder process for the JPEG and JPEG 2000 frames its
+// in-process decoders leave, through GDCM's copies of the codecs. See CodecServer.h.
 #include <gdcmJPEG2000Codec.h>
 #include <gdcmJPEGCodec.h>
 #include <gdcmJPEGLSCodec.h>
 #include <gdcmSequenceOfFragments.h>
 #include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "CodecProtocol.h"
+#include "CodecServer.h"
 
 namespace {
 
@@ -49,12 +47,6 @@ gdcm::DataElement FragmentsElement(const std::vector<std::vector<std::uint8_t>>&
     element.SetVR(gdcm::VR::OB);
     element.SetValue(*sequence);
     return element;
-}
-
-CResponse Failure(const char* reason) {
-    CResponse response;
-    response.data.assign(reason, reason + std::strlen(reason));
-    return response;
 }
 
 CResponse Decode(const CRequest& request) {
@@ -98,33 +90,11 @@ CResponse Decode(const CRequest& request) {
     return response;
 }
 
-// A decoder caught in damaged data is ended by a timer a little after the engine stops waiting
-// for it, so that it ends even if the engine that asked has gone away meanwhile.
-constexpr int kGraceMs = 1000;
-constexpr int kDefaultLimitMs = 60000;
-
-void SetTimer(int milliseconds) {
-    itimerval timer{};
-    timer.it_value.tv_sec = milliseconds / 1000;
-    timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
-    setitimer(ITIMER_REAL, &timer, nullptr);
-}
-
 }  // namespace
 
 int main() {
     gdcm::Trace::SetDebug(false);
     gdcm::Trace::SetWarning(false);
     gdcm::Trace::SetError(false);
-    CRequest request;
-    while (ReadRequest(STDIN_FILENO, request)) {
-        const int limit = request.format.timeLimitMs > 0 ? request.format.timeLimitMs : kDefaultLimitMs;
-        SetTimer(limit + kGraceMs);
-        const CResponse response = Decode(request);
-        SetTimer(0);
-        if (!WriteResponse(STDOUT_FILENO, response)) {
-            return 1;
-        }
-    }
-    return 0;
+    return ServeRequests(Decode);
 }

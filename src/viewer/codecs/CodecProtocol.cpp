@@ -125,8 +125,8 @@ bool ReadRequest(int socket, CRequest& request) {
 }
 
 bool WriteResponse(int socket, const CResponse& response) {
-    return SendValue(socket, static_cast<std::uint32_t>(response.decoded ? 1 : 0)) &&
-           SendValue(socket, response.format) &&
+    const std::uint32_t status = response.decoded ? 1 : response.handled ? 0 : 2;
+    return SendValue(socket, status) && SendValue(socket, response.format) &&
            SendBytes(socket, response.data.data(), response.data.size());
 }
 
@@ -140,6 +140,7 @@ bool ReadResponse(int socket, CResponse& response, int timeoutMs) {
     }
     response.format.photometric[sizeof response.format.photometric - 1] = '\0';
     response.decoded = decoded == 1;
+    response.handled = decoded != 2;
     return true;
 }
 

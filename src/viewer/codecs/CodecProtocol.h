@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// The viewer engine decodes JPEG, JPEG-LS and JPEG 2000 frames in a process of their own,
-// vitrine-codec: those decoders can abort or corrupt memory on damaged data, which must not
-// take the viewer down with them, and they bring a data dictionary that takes every process
-// loading it some 20 ms to set up. This is what the two sides say to each other over a socket.
+// The viewer engine decodes some compressed frames in processes of their own: vitrine-codec runs
+// GDCM's copies of the codecs, which can abort or corrupt memory on damaged data, and
+// vitrine-jpegls runs CharLS, which can take seconds on a small damaged frame. Neither must take
+// the viewer down or hold it up. This is what the two sides say to each other over a socket.
 
 namespace CodecProtocol {
 
@@ -41,6 +41,8 @@ struct CRequest {
 
 struct CResponse {
     bool decoded = false;
+    // False when the process leaves this kind of frame to another decoder (not decoded, no reason).
+    bool handled = true;
     CFormat format;
     // The frame's bytes when decoded, else the reason as text.
     std::vector<std::uint8_t> data;

@@ -11,12 +11,11 @@ struct CSyntaxDecoder {
 };
 
 // JPEG baseline, extended, spectral selection and progressive (8-bit); lossless (process 14, and
-// its first-order prediction); JPEG-LS lossless and near-lossless; JPEG 2000 in its four forms.
+// its first-order prediction); JPEG 2000 in its four forms. JPEG-LS runs in vitrine-jpegls.
 const CSyntaxDecoder kDecoders[] = {
     {"1.2.840.10008.1.2.4.50", DecodeJpegFrame},         {"1.2.840.10008.1.2.4.51", DecodeJpegFrame},
     {"1.2.840.10008.1.2.4.53", DecodeJpegFrame},         {"1.2.840.10008.1.2.4.55", DecodeJpegFrame},
     {"1.2.840.10008.1.2.4.57", DecodeLosslessJpegFrame}, {"1.2.840.10008.1.2.4.70", DecodeLosslessJpegFrame},
-    {"1.2.840.10008.1.2.4.80", DecodeJpegLsFrame},       {"1.2.840.10008.1.2.4.81", DecodeJpegLsFrame},
     {"1.2.840.10008.1.2.4.90", DecodeJpeg2000Frame},     {"1.2.840.10008.1.2.4.91", DecodeJpeg2000Frame},
     {"1.2.840.10008.1.2.4.92", DecodeJpeg2000Frame},     {"1.2.840.10008.1.2.4.93", DecodeJpeg2000Frame},
 };

@@ -7,12 +7,13 @@
 #include "dicom/ByteView.h"
 #include "dicom/PixelFormat.h"
 
-// Decoders of compressed frames that run inside the program: libjpeg-turbo (8-bit JPEG), our own
-// lossless JPEG decoder, CharLS (JPEG-LS) and OpenJPEG (JPEG 2000). Each fails cleanly on damaged
-// data (an error, never an abort), was fuzzed for that (see fuzz/), and checks the code stream's
-// header against the layout the file declares before it decodes anything, so what it allocates
-// and the time it takes follow from the frame's declared size. What one of them does not handle
-// goes to the decoder process, as before.
+// Decoders of compressed frames: libjpeg-turbo (8-bit JPEG), our own lossless JPEG decoder and
+// OpenJPEG (JPEG 2000) run inside the program; CharLS (JPEG-LS) runs in the vitrine-jpegls process,
+// because a damaged stream can keep it busy for seconds. Each fails cleanly on damaged data (an
+// error, never an abort), was fuzzed for that (see fuzz/), and checks the code stream's header
+// against the layout the file declares before it decodes anything, so what it allocates follows
+// from the frame's declared size. What one of them does not handle goes to vitrine-codec, the
+// process with GDCM's copies of the codecs.
 
 enum class EFrameDecode {
     Decoded,
@@ -28,7 +29,7 @@ enum class EFrameDecode {
 using FFrameDecoder = EFrameDecode (*)(CByteView stream, CPixelFormat& format, std::vector<std::uint8_t>& out,
                                        std::string& error);
 
-// The in-process decoder for the transfer syntax, or null when there is none.
+// The in-process decoder for the transfer syntax, or null when there is none (JPEG-LS included).
 FFrameDecoder InProcessFrameDecoder(const std::string& transferSyntax);
 
 EFrameDecode DecodeJpegFrame(CByteView stream, CPixelFormat& format, std::vector<std::uint8_t>& out,
