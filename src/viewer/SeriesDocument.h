@@ -32,7 +32,16 @@ void AddSkippedEntries(std::vector<CMetadataEntry>& entries, const std::vector<C
 // new document: Grown() builds one over the records this one holds plus the new ones, without
 // reading any header again, and a viewer swaps it in with
 // CImageViewerControl::ReplaceDocument, which keeps the shown slice by PageKey (its SOP
-// Instance UID and frame) although its page number may change.
+// Instance UID and frame) although its page number may change. A retrieval that shows slices
+// as they arrive goes:
+//
+//   auto first = ReadSeriesFile(path, name, error);        // any thread, once per file
+//   auto series = CSeriesDocument::Create({first}, {});     // any thread
+//   control.ShowDocument(series, folder);                   // the window's thread
+//   series = series->Grown({next, ...});                    // as more files arrive
+//   control.ReplaceDocument(series);                        // DocumentChanged follows
+//
+// Create and Grown read the first slice's file once, to describe it.
 class CSeriesDocument : public CImageDocument {
 public:
     using CFilePointer = std::shared_ptr<const CSeriesFile>;
