@@ -1,8 +1,8 @@
 // Series of single-frame files: reading the headers of a 500-file 512 x 512 16-bit series,
 // opening it through the control until its first slice is shown, and switching slices with the
 // prefetch done and without. The series is written once into the benchmark data folder by the
-// generator of tools/dicomgen, with shuffled file names. Compare vitrine-export with dcmdump
-// over the same files with bench/series_vs_dcmdump.py.
+// generator of tools/dicomgen, with shuffled file names. vitrine-export against dcmdump over
+// the same files: bench/compare-peers --only Series.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -55,7 +55,7 @@ std::uint64_t DeclaredBytes(const CZipReader& reader) {
     std::uint64_t total = 0;
     for (int i = 0; i < reader.GetCount(); ++i) {
         CZipEntry entry;
-        reader.GetEntryInfo(static_cast<std::uint16_t>(i), entry);
+        reader.GetEntryInfo(i, entry);
         total += entry.m_uncompressedSize;
     }
     return total;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.Open(workspace.archive.string(), CZipReader::zipOpen, 0);
         declared = DeclaredBytes(reader);
         for (int i = 0; i < reader.GetCount(); ++i) {
-            reader.ExtractEntry(static_cast<std::uint16_t>(i), workspace.destination.string(), true, 65535);
+            reader.ExtractEntry(i, workspace.destination.string(), true, 65535);
         }
     } catch (const CZipException&) {
     } catch (const CFileException&) {

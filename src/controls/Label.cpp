@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "controls/SkinHost.h"
@@ -33,7 +35,9 @@ void CLabel::SetFontName(const std::string& face) {
 }
 
 void CLabel::SetFontSize(int points) {
-    m_fontHeight = -(points * CScreenInfo::Current().LogicalDpiY() / 72);
+    // In 64 bits and held to a height no screen shows: a description may give any 32-bit number.
+    const std::int64_t height = -(std::int64_t{points} * CScreenInfo::Current().LogicalDpiY() / 72);
+    m_fontHeight = static_cast<int>(std::clamp<std::int64_t>(height, -kMaxFontHeight, kMaxFontHeight));
     QFont changed = font();
     if (m_fontHeight == 0) {
         changed.setPointSizeF(QApplication::font().pointSizeF());

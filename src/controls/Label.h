@@ -23,8 +23,10 @@ public:
     void SetText(std::string text) { m_text = std::move(text); }
 
     void SetFontName(const std::string& face);
-    // Points become a character height in pixels at the screen's vertical resolution.
+    // Points become a character height in pixels at the screen's vertical resolution, at most
+    // kMaxFontHeight pixels either way.
     void SetFontSize(int points);
+    static constexpr int kMaxFontHeight = 4096;
     // The height as a font description holds it: negative for a character height in pixels,
     // positive for a cell height, 0 for the face's default.
     int FontHeight() const { return m_fontHeight; }

@@ -15,6 +15,21 @@ namespace {
 // The task-bar notifier's close button; its click goes to the popup, not to the skin window.
 constexpr char kNotifierExit[] = "TASKBUTTON_EXIT";
 
+// The part `shown` of `source` stretched to `whole`. Plain pixel picking, as a stretching copy does:
+// smoothing would blend key pixels into their neighbours and leave fringes around the cut-outs.
+QImage StretchedPart(const QImage& source, const QRect& whole, const QRect& shown) {
+    if (shown == whole) {
+        return source.scaled(whole.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    QImage part(shown.size(), source.format());
+    part.fill(Qt::black);
+    QPainter painter(&part);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(whole.translated(-shown.topLeft())), source, QRectF(source.rect()));
+    return part;
+}
+
 }  // namespace
 
 CSkinButton::Frame CSkinButton::ChooseFrame(const SLook& look) {
@@ -45,15 +60,19 @@ void CSkinButton::LoadFrameStrip(const std::string& path, int left, int top, int
         return;
     }
     const int frameWidth = strip.Width() / kFrameCount;
-    const QSize size(right - left, bottom - top);
+    // The description's numbers may span the whole integer range.
+    const QRect whole = SkinRect{left, top, right, bottom}.ToQRect();
+    // A parent not laid out yet (a popup before it first shows) has no size to cut to.
+    const QWidget* window = parentWidget();
+    const bool cut = window != nullptr && !window->size().isEmpty();
+    const QRect shown = cut ? whole.intersected(window->rect()) : whole;
     for (int k = 0; k < kFrameCount; ++k) {
         const QImage source = strip.Image().copy(k * frameWidth, 0, frameWidth, strip.Height());
-        // Plain pixel picking, as a stretching copy does: smoothing would blend key pixels
-        // into their neighbours and leave fringes around the cut-outs.
         m_frames[static_cast<size_t>(k)] =
-            size.isEmpty() || frameWidth == 0
-                ? QImage()
-                : source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            shown.isEmpty() || frameWidth == 0 ? QImage() : StretchedPart(source, whole, shown);
+    }
+    if (shown != whole) {
+        setGeometry(shown);
     }
     UpdateDrawnFrames();
     update();

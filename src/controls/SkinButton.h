@@ -32,8 +32,10 @@ public:
     explicit CSkinButton(QWidget* parent = nullptr);
 
     // Cuts the BMP strip at `path` into four equal frames (normal, hover, down, disabled) and
-    // stretches each, once, to (right - left) x (bottom - top). A file that cannot be read
-    // changes nothing.
+    // stretches each, once, to (right - left) x (bottom - top). Only the part inside the parent
+    // window is kept (once the parent has a size): a button reaching past the window's picture is
+    // cut to it, so that its frames never cost more memory than the window. A file that cannot be
+    // read changes nothing.
     void LoadFrameStrip(const std::string& path, int left, int top, int right, int bottom);
     const QImage& FrameImage(Frame frame) const { return m_frames[static_cast<size_t>(frame)]; }
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int kMaxDepth = 32;
 constexpr std::uint32_t kUndefinedLength = 0xFFFFFFFF;
-// Inflating stops here: deflate cannot shrink data more than about a thousand times, and no
-// data set of a viewable file comes near this size.
-constexpr std::size_t kMaxInflatedSize = std::size_t{1} << 31;
 
 struct CEncoding {
     bool explicitVr = true;
@@ -69,8 +67,9 @@ public:
     void ReadDataSet(std::size_t& pos, std::size_t end, CEncoding encoding, int depth, CDicomDataSet& out,
                      EStop stop) {
         while (!m_failed) {
-            if (pos >= end || (stop == EStop::AtEnd && depth == 0 && end - pos < 8)) {
-                // A few stray bytes after the last element of the file are ignored.
+            if (pos >= end || (stop == EStop::AtEnd && depth == 0 && end - pos < 8 && IsPadding(pos, end))) {
+                // A few bytes of zeros after the last element of the file are padding; anything
+                // else there is the start of an element the file was cut inside.
                 if (stop == EStop::AtItemEnd) {
                     Fail("The file ends inside a sequence item.");
                 }
@@ -100,6 +99,10 @@ public:
 
 private:
     enum class EResult { Element, ItemEnd, Stop, PixelData };
+
+    bool IsPadding(std::size_t pos, std::size_t end) const {
+        return std::all_of(m_bytes.data + pos, m_bytes.data + end, [](std::uint8_t b) { return b == 0; });
+    }
 
     EResult ReadElement(std::size_t& pos, std::size_t end, CEncoding encoding, int depth,
                         CDicomElement& element) {
@@ -328,43 +331,61 @@ bool PlausibleStart(CByteView head, std::size_t pos) {
     return true;
 }
 
-bool Inflate(CByteView input, std::vector<std::uint8_t>& output, std::string& error) {
+// Runs the raw deflate stream `input` through zlib into `output`, `room` bytes at most, reusing the
+// whole of it again and again when `reuse` (for counting). Z_STREAM_END for a whole stream,
+// Z_BUF_ERROR for one that ends without its final block (what came out is kept), Z_MEM_ERROR when
+// it gives more than `limit` bytes, another code when it is damaged.
+int RunInflate(CByteView input, std::uint8_t* output, std::size_t room, bool reuse, std::size_t limit,
+               std::size_t& produced) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        error = "The deflated data set cannot be inflated.";
-        return false;
+        return Z_STREAM_ERROR;
     }
-    output.resize(std::max<std::size_t>(input.size * 4, 4096));
     stream.next_in = const_cast<Bytef*>(input.data);
     stream.avail_in = static_cast<uInt>(std::min<std::size_t>(input.size, UINT32_MAX));
     int status = Z_OK;
-    std::size_t produced = 0;
+    produced = 0;
     while (status == Z_OK) {
-        if (produced == output.size()) {
-            if (output.size() >= kMaxInflatedSize) {
-                status = Z_MEM_ERROR;
-                break;
-            }
-            output.resize(std::min(output.size() * 2, kMaxInflatedSize));
+        if (produced > limit) {
+            status = Z_MEM_ERROR;
+            break;
         }
-        stream.next_out = output.data() + produced;
-        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(output.size() - produced, UINT32_MAX));
+        stream.next_out = reuse ? output : output + produced;
+        stream.avail_out =
+            static_cast<uInt>(std::min<std::size_t>(reuse ? room : room - produced, UINT32_MAX));
+        if (stream.avail_out == 0) {
+            break;
+        }
         status = inflate(&stream, Z_NO_FLUSH);
         produced = stream.total_out;
-        if (status == Z_BUF_ERROR && stream.avail_in == 0) {
-            break;  // the stream ends without its final block; keep what came out
-        }
-        if (status == Z_BUF_ERROR) {
+        if (status == Z_BUF_ERROR && stream.avail_in != 0) {
             status = Z_OK;
         }
     }
     inflateEnd(&stream);
-    output.resize(produced);
-    output.shrink_to_fit();
+    return status;
+}
+
+// Two passes: the first only counts, so that a data set beyond the limit is refused before any of
+// it is held, and the second fills a buffer of exactly the right size, without the copies and the
+// slack of a growing one. Deflate shrinks data up to a thousand times: a 1.5 MB file may claim
+// 1.5 GB.
+bool Inflate(CByteView input, std::size_t limit, std::vector<std::uint8_t>& output, std::string& error) {
+    std::vector<std::uint8_t> scratch(std::size_t{1} << 16);
+    std::size_t size = 0;
+    const int status = RunInflate(input, scratch.data(), scratch.size(), true, limit, size);
+    if (status == Z_MEM_ERROR) {
+        error = "The deflated data set inflates to more than " + std::to_string(limit >> 20) +
+                " MB, more than this viewer reads.";
+        return false;
+    }
     if (status != Z_STREAM_END && status != Z_BUF_ERROR) {
         error = "The deflated data set is damaged.";
         return false;
     }
+    output.assign(size, 0);
+    std::size_t filled = 0;
+    RunInflate(input, output.data(), size, false, limit, filled);
     return true;
 }
 
@@ -375,7 +396,7 @@ std::string TrimmedUid(std::string uid) {
     return uid;
 }
 
-bool Parse(CByteView bytes, CDicomFile& file, bool headerOnly, std::string& error) {
+bool Parse(CByteView bytes, CDicomFile& file, bool headerOnly, std::string& error, std::size_t maxInflatedBytes) {
     std::size_t pos = 0;
     const bool preamble = bytes.size >= 132 && std::memcmp(bytes.data + 128, "DICM", 4) == 0;
     if (preamble) {
@@ -396,7 +417,7 @@ bool Parse(CByteView bytes, CDicomFile& file, bool headerOnly, std::string& erro
     file.transferSyntax = TrimmedUid(file.meta.Text(DicomTags::kTransferSyntaxUid));
     const std::string& syntax = file.transferSyntax;
     if (syntax == DicomTransferSyntaxes::kDeflated) {
-        if (!Inflate(bytes.Sub(pos), file.inflated, error)) {
+        if (!Inflate(bytes.Sub(pos), maxInflatedBytes, file.inflated, error)) {
             return false;
         }
         file.deflated = true;
@@ -445,10 +466,10 @@ bool LooksLikeDicom(CByteView head) {
     return PlausibleStart(head, 0);
 }
 
-bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error) {
-    return Parse(bytes, file, false, error);
+bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error, std::size_t maxInflatedBytes) {
+    return Parse(bytes, file, false, error, maxInflatedBytes);
 }
 
 bool ParseDicomHeader(CByteView bytes, CDicomFile& file, std::string& error) {
-    return Parse(bytes, file, true, error);
+    return Parse(bytes, file, true, error, kMaxInflatedBytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,9 +43,15 @@ constexpr char kExplicitBig[] = "1.2.840.10008.1.2.2";
 // written without one whose first elements read as plausible tags in order.
 bool LooksLikeDicom(CByteView head);
 
+// The most a deflated data set may inflate to: beyond it the file is refused with that reason
+// rather than held in memory.
+constexpr std::size_t kMaxInflatedBytes = std::size_t{1} << 30;
+
 // Reads the file's meta information and data set. False, with a reason, when the bytes are not
-// DICOM at all; damage after the first elements is reported in `problem` instead.
-bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error);
+// DICOM at all or a deflated data set inflates to more than `maxInflatedBytes`; damage after the
+// first elements is reported in `problem` instead.
+bool ParseDicom(CByteView bytes, CDicomFile& file, std::string& error,
+                std::size_t maxInflatedBytes = kMaxInflatedBytes);
 
 // As ParseDicom, but reading stops at the pixel data of the main data set: its element is kept
 // with its declared length and no value, and `stoppedAtPixelData` and `pixelDataOffset` say

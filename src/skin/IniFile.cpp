@@ -1,5 +1,7 @@
+// Reading a skin description: every section once, then lookups in what was read.
 #include "IniFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -47,22 +49,22 @@ std::string Unquote(std::string value) {
     return value;
 }
 
-// One "key=value" line of a section.
-struct SEntry {
-    std::string key;
-    std::string value;
-};
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        c = Lower(c);
+    }
+    return text;
+}
 
-// Calls `visit(entry)` for every key line of the first section named `section` until it returns false.
-template <typename Visitor>
-void ForEachEntry(const std::string& path, const std::string& section, Visitor visit) {
+// Every section of the file, in order; a later section of a name already seen is left out.
+std::vector<CIniFile::SSection> ReadSections(const std::string& path) {
+    std::vector<CIniFile::SSection> sections;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return;
+        return sections;
     }
-    const std::string wanted = Trim(section);
-    bool inSection = false;
-    bool seenSection = false;
+    std::vector<std::string> seen;  // lower-case names
+    CIniFile::SSection* current = nullptr;
     std::string line;
     bool firstLine = true;
     while (std::getline(file, line)) {
@@ -75,45 +77,55 @@ void ForEachEntry(const std::string& path, const std::string& section, Visitor v
             continue;
         }
         if (trimmed[0] == '[') {
-            if (inSection) {
-                return;  // only the first section of that name counts
-            }
             const size_t close = trimmed.find(']');
             const std::string name =
                 Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            inSection = !seenSection && EqualNoCase(name, wanted);
-            seenSection = seenSection || inSection;
-            continue;
-        }
-        if (!inSection) {
+            const std::string key = LowerCase(name);
+            current = nullptr;
+            if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+                seen.push_back(key);
+                sections.push_back({name, {}, {}});
+                current = &sections.back();
+            }
             continue;
         }
         const size_t equals = trimmed.find('=');
-        if (equals == std::string::npos) {
+        if (current == nullptr || equals == std::string::npos) {
             continue;
         }
-        SEntry entry{Trim(trimmed.substr(0, equals)), Unquote(Trim(trimmed.substr(equals + 1)))};
-        if (!visit(entry)) {
-            return;
-        }
+        CIniFile::SEntry entry{Trim(trimmed.substr(0, equals)), Unquote(Trim(trimmed.substr(equals + 1)))};
+        current->firstByKey.emplace(LowerCase(entry.key), current->entries.size());
+        current->entries.push_back(std::move(entry));
     }
+    return sections;
 }
 
 }  // namespace
 
 CIniFile::CIniFile(std::string path) : m_path(std::move(path)) {}
 
+const CIniFile::SSection* CIniFile::FindSection(const std::string& section) const {
+    if (!m_sections) {
+        m_sections = ReadSections(m_path);
+    }
+    const std::string wanted = Trim(section);
+    for (const SSection& candidate : *m_sections) {
+        if (EqualNoCase(candidate.name, wanted)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 std::string CIniFile::GetString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const {
     std::string result = defaultValue;
-    const std::string wantedKey = Trim(key);
-    ForEachEntry(m_path, section, [&](const SEntry& entry) {
-        if (!EqualNoCase(entry.key, wantedKey)) {
-            return true;
+    if (const SSection* found = FindSection(section)) {
+        const auto entry = found->firstByKey.find(LowerCase(Trim(key)));
+        if (entry != found->firstByKey.end()) {
+            result = found->entries[entry->second].value;  // the first line with that key wins
         }
-        result = entry.value;
-        return false;  // the first line with that key wins
-    });
+    }
     if (result.size() > kMaxValueLength) {
         result.resize(kMaxValueLength);
     }
@@ -122,23 +134,25 @@ std::string CIniFile::GetString(const std::string& section, const std::string& k
 
 bool CIniFile::GetKeys(const std::string& section, std::vector<std::string>& keys) const {
     keys.clear();
+    const SSection* found = FindSection(section);
+    if (found == nullptr) {
+        return false;
+    }
     // Room left in the key buffer, keeping one place for the list's final terminator.
     size_t room = kKeyListBuffer - 1;
-    ForEachEntry(m_path, section, [&](const SEntry& entry) {
+    for (const SEntry& entry : found->entries) {
         if (entry.key.empty()) {
-            return true;
+            continue;
         }
         if (entry.key.size() + 1 > room) {
             // The platform cuts the name that no longer fits and stops there.
             if (room > 1) {
                 keys.push_back(entry.key.substr(0, room - 1));
             }
-            room = 0;
-            return false;
+            break;
         }
         keys.push_back(entry.key);
         room -= entry.key.size() + 1;
-        return true;
-    });
+    }
     return !keys.empty();
 }

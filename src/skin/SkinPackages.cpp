@@ -108,8 +108,7 @@ void CSkinDialog::ExtractPackage(const std::string& package, const std::string& 
         const int count = m_zipReader->GetCount();
         for (int index = 0; index < count; ++index) {
             // Entries the reader refuses (names that leave the folder) are simply not there.
-            m_zipReader->ExtractEntry(static_cast<std::uint16_t>(index), folder, true,
-                                      CZipReader::kDefaultBufferSize);
+            m_zipReader->ExtractEntry(index, folder, true, CZipReader::kDefaultBufferSize);
         }
     } catch (...) {
         m_zipReader->Close(true);

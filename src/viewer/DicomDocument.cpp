@@ -138,7 +138,10 @@ CMetadataSection CDicomDocument::FileSection(const std::string& name) const {
         entries.push_back({"Bits", BitsText(m_format)});
     } else {
         entries.push_back({"Frames", "0"});
-        entries.push_back({"Image", m_pixelData ? m_imageProblem : "The file holds no pixel data."});
+        // A file cut short before its pixel data says so, rather than that it has none.
+        const std::string missing = m_dicom->problem.empty() ? "The file holds no pixel data."
+                                                             : "No pixel data was read: " + m_dicom->problem;
+        entries.push_back({"Image", m_pixelData ? m_imageProblem : missing});
     }
     if (!m_dicom->problem.empty()) {
         entries.push_back({"Problem", m_dicom->problem});

@@ -11,6 +11,9 @@ namespace {
 
 // Descriptions of this many files are kept at most (paging back and forth reuses them).
 constexpr std::size_t kDescriptionsKept = 16;
+// Files left out are listed one by one up to this many: a folder of thousands of other files
+// would otherwise bury the slice's own entries.
+constexpr std::size_t kSkippedListed = 100;
 
 std::string CountText(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -25,16 +28,12 @@ void AddSeriesEntries(CMetadataSection& section, const std::string& label, int s
     if (!notes.unread.empty()) {
         entries.push_back(
             {"Unread Files", CountText(notes.unread.size(), "file", "files") + " could not be read"});
-        for (const CSkippedFile& skipped : notes.unread) {
-            entries.push_back({skipped.name, skipped.reason});
-        }
+        AddSkippedEntries(entries, notes.unread);
     }
     if (!notes.withoutImage.empty()) {
         entries.push_back({"Files Without Image", CountText(notes.withoutImage.size(), "file", "files") +
                                                       " hold no image to stack"});
-        for (const CSkippedFile& skipped : notes.withoutImage) {
-            entries.push_back({skipped.name, skipped.reason});
-        }
+        AddSkippedEntries(entries, notes.withoutImage);
     }
 }
 
@@ -45,6 +44,16 @@ std::unique_ptr<CDicomDocument> OpenFile(const CSeriesFile& file, std::string& e
 }
 
 }  // namespace
+
+void AddSkippedEntries(std::vector<CMetadataEntry>& entries, const std::vector<CSkippedFile>& files) {
+    for (std::size_t index = 0; index < files.size() && index < kSkippedListed; ++index) {
+        entries.push_back({files[index].name, files[index].reason});
+    }
+    if (files.size() > kSkippedListed) {
+        entries.push_back(
+            {"More", "and " + CountText(files.size() - kSkippedListed, "file", "files") + " more"});
+    }
+}
 
 std::shared_ptr<const CSeriesDocument> CSeriesDocument::Create(std::vector<CFilePointer> files,
                                                                CSeriesNotes notes) {
@@ -66,9 +75,10 @@ std::shared_ptr<const CSeriesDocument> CSeriesDocument::Create(std::vector<CFile
         }
     }
     document->m_notes = std::move(notes);
-    document->m_firstMetadata = document->DescribeFile(0);
     std::string error;
-    if (const std::unique_ptr<CDicomDocument> first = OpenFile(*document->m_files.front(), error)) {
+    const std::unique_ptr<CDicomDocument> first = OpenFile(*document->m_files.front(), error);
+    document->m_firstMetadata = document->Describe(0, first.get(), error);
+    if (first) {
         document->m_patientName = first->PatientName();
         document->m_studyDate = first->StudyDate();
         document->m_frameInterval = first->FrameInterval();
@@ -160,10 +170,17 @@ std::shared_ptr<const CMetadata> CSeriesDocument::PageMetadata(int page) const {
 }
 
 std::shared_ptr<const CMetadata> CSeriesDocument::DescribeFile(int index) const {
-    const CSeriesFile& file = *m_files[static_cast<std::size_t>(index)];
     std::string error;
+    const std::unique_ptr<CDicomDocument> document =
+        OpenFile(*m_files[static_cast<std::size_t>(index)], error);
+    return Describe(index, document.get(), error);
+}
+
+std::shared_ptr<const CMetadata> CSeriesDocument::Describe(int index, const CDicomDocument* document,
+                                                           const std::string& error) const {
+    const CSeriesFile& file = *m_files[static_cast<std::size_t>(index)];
     CMetadata metadata;
-    if (const std::unique_ptr<CDicomDocument> document = OpenFile(file, error)) {
+    if (document) {
         metadata = document->Metadata();
     } else {
         metadata = {{"File", {{"File Name", file.name}, {"Error", error}}}};

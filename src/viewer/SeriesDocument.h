@@ -9,6 +9,8 @@
 #include "viewer/ImageDocument.h"
 #include "viewer/SeriesFile.h"
 
+class CDicomDocument;
+
 // What opening a series left out of its stack: files that could not be read (damaged, not
 // DICOM, unreadable), and DICOM files with no image to stack. Shown in every slice's File
 // section.
@@ -16,6 +18,10 @@ struct CSeriesNotes {
     std::vector<CSkippedFile> unread;
     std::vector<CSkippedFile> withoutImage;
 };
+
+// Lists `files` as entries of a File section, name and reason, the first hundred of them; an
+// entry says how many more there are.
+void AddSkippedEntries(std::vector<CMetadataEntry>& entries, const std::vector<CSkippedFile>& files);
 
 // A series: the image files of one Series Instance UID as one stack whose pages are the slices
 // in anatomical order (see OrderSeriesFiles), each multi-frame file giving its frames in turn.
@@ -26,7 +32,16 @@ struct CSeriesNotes {
 // new document: Grown() builds one over the records this one holds plus the new ones, without
 // reading any header again, and a viewer swaps it in with
 // CImageViewerControl::ReplaceDocument, which keeps the shown slice by PageKey (its SOP
-// Instance UID and frame) although its page number may change.
+// Instance UID and frame) although its page number may change. A retrieval that shows slices
+// as they arrive goes:
+//
+//   auto first = ReadSeriesFile(path, name, error);        // any thread, once per file
+//   auto series = CSeriesDocument::Create({first}, {});     // any thread
+//   control.ShowDocument(series, folder);                   // the window's thread
+//   series = series->Grown({next, ...});                    // as more files arrive
+//   control.ReplaceDocument(series);                        // DocumentChanged follows
+//
+// Create and Grown read the first slice's file once, to describe it.
 class CSeriesDocument : public CImageDocument {
 public:
     using CFilePointer = std::shared_ptr<const CSeriesFile>;
@@ -65,7 +80,11 @@ private:
     };
 
     CSeriesDocument() = default;
+    // The description of file `file`, read again from it; Describe makes it from the file opened
+    // as a document (null when it could not be, for `error`).
     std::shared_ptr<const CMetadata> DescribeFile(int file) const;
+    std::shared_ptr<const CMetadata> Describe(int file, const CDicomDocument* document,
+                                              const std::string& error) const;
 
     std::vector<CFilePointer> m_files;
     std::vector<CPage> m_pages;

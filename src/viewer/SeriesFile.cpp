@@ -11,7 +11,7 @@
 namespace {
 
 // Most headers fit the first read; one that does not is read again four times as far.
-constexpr std::size_t kFirstRead = std::size_t{16} << 10;
+constexpr std::size_t kFirstRead = std::size_t{8} << 10;
 constexpr std::size_t kReadGrowth = 4;
 
 constexpr CDicomTag kSopInstanceUid{0x0008, 0x0018};

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <thread>
 
 #include "viewer/SeriesOrder.h"
 #include "viewer/SeriesSources.h"
 
 namespace {
+
+// A folder smaller than this many files for each thread is read by fewer threads.
+constexpr std::size_t kFilesPerThread = 32;
 
 bool SeriesBefore(const std::shared_ptr<const CSeriesDocument>& a,
                   const std::shared_ptr<const CSeriesDocument>& b) {
@@ -67,20 +71,42 @@ CSeriesSet ReadSeriesSet(const std::vector<std::string>& paths, CSeriesProgress*
     if (progress) {
         progress->total = static_cast<int>(sources.size());
     }
+    // Headers are read by a few threads at once: each read is short, and a folder of thousands
+    // of them waits mostly on the file system.
+    std::vector<std::shared_ptr<const CSeriesFile>> read(sources.size());
+    std::vector<std::string> errors(sources.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t index = next++; index < sources.size(); index = next++) {
+            if (progress && progress->cancelled) {
+                return;
+            }
+            read[index] = ReadSeriesFile(sources[index].path, sources[index].name, errors[index]);
+            if (progress) {
+                ++progress->read;
+            }
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        sources.size() / kFilesPerThread, std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    std::vector<std::thread> helpers;
+    for (std::size_t helper = 1; helper < threads; ++helper) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (progress && progress->cancelled) {
+        return {{}, "The reading was cancelled.", std::move(notes)};
+    }
     std::vector<std::shared_ptr<const CSeriesFile>> files;
     files.reserve(sources.size());
-    for (const CSeriesSource& source : sources) {
-        if (progress && progress->cancelled) {
-            return {{}, "The reading was cancelled.", std::move(notes)};
-        }
-        std::string error;
-        if (auto file = ReadSeriesFile(source.path, source.name, error)) {
-            files.push_back(std::move(file));
+    for (std::size_t index = 0; index < sources.size(); ++index) {
+        if (read[index]) {
+            files.push_back(std::move(read[index]));
         } else {
-            notes.unread.push_back({source.name, error});
-        }
-        if (progress) {
-            ++progress->read;
+            notes.unread.push_back({sources[index].name, errors[index]});
         }
     }
     CSeriesSet set;

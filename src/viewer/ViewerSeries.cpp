@@ -64,12 +64,8 @@ void CImageViewerControl::TakeSeries() {
     if (set.series.empty()) {
         m_lastError = set.error;
         CMetadataSection section{"File", {{"File Name", ShownName(m_path)}, {"Error", set.error}}};
-        for (const CSkippedFile& skipped : set.notes.unread) {
-            section.entries.push_back({skipped.name, skipped.reason});
-        }
-        for (const CSkippedFile& skipped : set.notes.withoutImage) {
-            section.entries.push_back({skipped.name, skipped.reason});
-        }
+        AddSkippedEntries(section.entries, set.notes.unread);
+        AddSkippedEntries(section.entries, set.notes.withoutImage);
         m_failedMetadata = {section};
         viewport()->update();
         return;

@@ -23,7 +23,8 @@ public:
 
     // Forgets the previous archive before a new one is read.
     void Reset();
-    // Reads the end record and every central header; damage raises cause 10, no end record 18.
+    // Reads the end record (and the Zip64 end record it leads to) and every central header; damage,
+    // entries whose data overlap included, raises cause 10, no end record 18.
     void Read();
     // Deletes the entries and the buffers.
     void Clear();
@@ -32,27 +33,31 @@ public:
     CZipEntry& At(int index) { return *m_entries[static_cast<std::size_t>(index)]; }
     const CZipEntry& At(int index) const { return *m_entries[static_cast<std::size_t>(index)]; }
     // Where the archive proper starts in the file: every recorded offset is shifted by it.
-    std::uint32_t PrefixLength() const { return m_prefixLength; }
+    std::uint64_t PrefixLength() const { return m_prefixLength; }
 
     std::uint8_t m_signature[4] = {};
-    std::uint16_t m_thisVolume = 0;
-    std::uint16_t m_firstVolume = 0;
-    std::uint16_t m_entriesOnVolume = 0;
-    std::uint16_t m_totalEntries = 0;
-    std::uint32_t m_size = 0;
-    std::uint32_t m_offset = 0;
+    // From the end record, or from the Zip64 end record when the archive has one.
+    std::uint32_t m_thisVolume = 0;
+    std::uint32_t m_firstVolume = 0;
+    std::uint64_t m_entriesOnVolume = 0;
+    std::uint64_t m_totalEntries = 0;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_offset = 0;
     CZipBuffer m_comment;
     CZipEntry* m_currentEntry = nullptr;
     CZipBuffer m_localExtraField;
 
 private:
-    std::uint32_t LocateEndRecord();
+    std::uint64_t LocateEndRecord();
     void ReadEndRecord();
+    // Where the directory area ends: the Zip64 end record when there is one, else the end record.
+    std::uint64_t ReadZip64EndRecord();
     void ReadHeaders();
+    void CheckNoOverlap() const;
 
     CZipVolumeStore* m_store;
-    std::uint32_t m_endRecordPosition = 0;
-    std::uint32_t m_prefixLength = 0;
+    std::uint64_t m_endRecordPosition = 0;
+    std::uint64_t m_prefixLength = 0;
     int m_searchChunkSize = 32768;
     bool m_readFromDisk = false;
     std::vector<std::unique_ptr<CZipEntry>> m_entries;

@@ -29,15 +29,15 @@ bool CZipEntry::ReadCentralHeader(CZipVolumeStore& store) {
     m_modTime = ReadU16(header + 12);
     m_modDate = ReadU16(header + 14);
     m_crc32 = ReadU32(header + 16);
-    m_compressedSize = ReadU32(header + 20);
-    m_uncompressedSize = ReadU32(header + 24);
+    const std::uint32_t compressedSize = ReadU32(header + 20);
+    const std::uint32_t uncompressedSize = ReadU32(header + 24);
     const std::uint16_t nameLength = ReadU16(header + 28);
     const std::uint16_t extraLength = ReadU16(header + 30);
     const std::uint16_t commentLength = ReadU16(header + 32);
     m_firstVolume = ReadU16(header + 34);
     m_internalAttributes = ReadU16(header + 36);
     m_externalAttributes = ReadU32(header + 38);
-    m_localHeaderOffset = ReadU32(header + 42);
+    const std::uint32_t localHeaderOffset = ReadU32(header + 42);
     m_storedNameLength = nameLength;
     if (std::memcmp(m_signature, kCentralSignature, 4) != 0) {
         return false;
@@ -46,6 +46,16 @@ bool CZipEntry::ReadCentralHeader(CZipVolumeStore& store) {
     ReadPart(store, m_name, nameLength);
     ReadPart(store, m_extraField, extraLength);
     ReadPart(store, m_comment, commentLength);
+    SZip64Values values{uncompressedSize, compressedSize, localHeaderOffset};
+    bool found = false;
+    if (!ReadZip64Extra(m_extraField.Data(), m_extraField.Size(), uncompressedSize == kZip64Marker32,
+                        compressedSize == kZip64Marker32, localHeaderOffset == kZip64Marker32, values,
+                        found)) {
+        return false;
+    }
+    m_uncompressedSize = values.uncompressedSize;
+    m_compressedSize = values.compressedSize;
+    m_localHeaderOffset = values.localHeaderOffset;
     return store.CurrentVolume() == volume;
 }
 

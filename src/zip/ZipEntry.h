@@ -23,8 +23,9 @@ public:
 
     virtual ~CZipEntry() = default;
 
-    // Reads one central header, its name, extra field and comment. False when the signature is wrong
-    // or the variable parts ran on to another volume; a short read raises cause 10.
+    // Reads one central header, its name, extra field and comment. False when the signature is wrong,
+    // the variable parts ran on to another volume or a Zip64 record lacks a value the header defers to
+    // it; a short read raises cause 10.
     bool ReadCentralHeader(CZipVolumeStore& store);
     // Replaces the stored name by its UTF-8 form with '/' separators.
     void ConvertName();
@@ -46,12 +47,14 @@ public:
     std::uint16_t m_modTime = 0;
     std::uint16_t m_modDate = 0;
     std::uint32_t m_crc32 = 0;
-    std::uint32_t m_compressedSize = 0;
-    std::uint32_t m_uncompressedSize = 0;
+    // Sizes and offset in 64 bits: a Zip64 record in the extra field replaces a header field that holds
+    // its marker.
+    std::uint64_t m_compressedSize = 0;
+    std::uint64_t m_uncompressedSize = 0;
     std::uint16_t m_firstVolume = 0;
     std::uint16_t m_internalAttributes = 0;
     std::uint32_t m_externalAttributes = 0x20;
-    std::uint32_t m_localHeaderOffset = 0;
+    std::uint64_t m_localHeaderOffset = 0;
     // Length of the name as stored; the local header must repeat it.
     std::uint16_t m_storedNameLength = 0;
     CZipBuffer m_extraField;

@@ -23,3 +23,30 @@ int CZipException::CauseOf(int internalNumber) {
 void CZipException::Throw(int internalNumber, const std::string& fileName) {
     throw CZipException(fileName, CauseOf(internalNumber));
 }
+
+std::string CZipException::CauseText(int cause) {
+    switch (cause) {
+        case 3:
+            return "the compressed data needs a preset dictionary";
+        case zcStreamState:
+            return "the decompressor was used in a wrong state";
+        case zcCorruptData:
+            return "the compressed data is damaged";
+        case zcNoMemory:
+            return "not enough memory";
+        case zcNoProgress:
+            return "the compressed data ends early";
+        case zcVersion:
+            return "the decompression library has an unexpected version";
+        case zcDamagedArchive:
+            return "the archive is damaged";
+        case zcCrcMismatch:
+            return "the extracted data does not match its CRC-32";
+        case zcNoDiskCallback:
+            return "the archive spans removable disks";
+        case zcNoCentralDirectory:
+            return "not a zip archive, or cut short: no central directory";
+        default:
+            return "zip archive error";
+    }
+}

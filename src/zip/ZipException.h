@@ -32,6 +32,8 @@ public:
 
     // Maps an internal number (a zlib result code or one of Internal) to its cause.
     static int CauseOf(int internalNumber);
+    // What a cause means, in words: "the archive is damaged".
+    static std::string CauseText(int cause);
     // Throws the exception for an internal number.
     [[noreturn]] static void Throw(int internalNumber, const std::string& fileName);
 

@@ -46,6 +46,19 @@ CZipPendingFile::~CZipPendingFile() {
     }
 }
 
+void CZipPendingFile::Write(const void* buffer, std::uint32_t size) {
+    try {
+        m_file.Write(buffer, size);
+    } catch (const CFileException& error) {
+        throw CFileException(m_target, error.Error());
+    }
+}
+
+std::string CZipPendingFile::Close() {
+    m_file.Close();
+    return m_temporary;
+}
+
 bool CZipPendingFile::Commit() {
     m_file.Close();
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {

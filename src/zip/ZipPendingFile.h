@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ZipBigFile.h"
@@ -15,7 +16,10 @@ public:
     CZipPendingFile& operator=(const CZipPendingFile&) = delete;
     ~CZipPendingFile();
 
-    CZipBigFile& File() { return m_file; }
+    // Appends to the file; a refusal throws CFileException naming the target.
+    void Write(const void* buffer, std::uint32_t size);
+    // Closes the file and gives its present path, for the entry's checks and its time and attributes.
+    std::string Close();
     // Renames the closed file over the target. False when the target's name is longer than the file
     // system allows (the file is then removed); other refusals throw CFileException.
     bool Commit();

@@ -43,16 +43,16 @@ int CZipReader::GetCount() const {
     return m_directory.Count();
 }
 
-bool CZipReader::GetEntryInfo(std::uint16_t index, CZipEntry& info) const {
-    if (!IsOpen() || index >= GetCount()) {
+bool CZipReader::GetEntryInfo(int index, CZipEntry& info) const {
+    if (!IsOpen() || index < 0 || index >= GetCount()) {
         return false;
     }
     info = m_directory.At(index);
     return true;
 }
 
-bool CZipReader::IsEntryDirectory(std::uint16_t index) const {
-    return IsOpen() && index < GetCount() && m_directory.At(index).IsDirectory();
+bool CZipReader::IsEntryDirectory(int index) const {
+    return IsOpen() && index >= 0 && index < GetCount() && m_directory.At(index).IsDirectory();
 }
 
 void CZipReader::Throw(int internalNumber) const {

@@ -38,8 +38,8 @@ public:
     void Close(bool abandon = false);
 
     int GetCount() const;
-    bool GetEntryInfo(std::uint16_t index, CZipEntry& info) const;
-    bool IsEntryDirectory(std::uint16_t index) const;
+    bool GetEntryInfo(int index, CZipEntry& info) const;
+    bool IsEntryDirectory(int index) const;
 
     // Writes entry `index` under `folder` (with its folder part when `keepPath`). True when the file
     // or folder was written and every check passed. A file is written beside its target and renamed
@@ -48,10 +48,10 @@ public:
     // name is absolute or climbs out with "..", that would be written through a symbolic link, or that
     // are longer than the file system allows, are refused: false. A folder that cannot be made or a
     // file that cannot be written throws CFileException naming it.
-    bool ExtractEntry(std::uint16_t index, const std::string& folder, bool keepPath = true,
+    bool ExtractEntry(int index, const std::string& folder, bool keepPath = true,
                       std::uint32_t bufferSize = kDefaultBufferSize);
     // False for a bad index, while another entry is open, and for encrypted entries.
-    bool OpenEntry(std::uint16_t index);
+    bool OpenEntry(int index);
     // Decompressed bytes of the open entry; fewer than `size` only at its end.
     std::uint32_t ReadEntry(void* buffer, std::uint32_t size);
     // 1 success; -1 the data ended early; -2 the attributes could not be set; 0 no entry was open or

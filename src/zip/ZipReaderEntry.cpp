@@ -17,15 +17,15 @@ constexpr std::uint16_t kDeflated = 8;
 
 }  // namespace
 
-bool CZipReader::OpenEntry(std::uint16_t index) {
-    if (index >= GetCount() || m_entryState != EEntryState::none) {
+bool CZipReader::OpenEntry(int index) {
+    if (index < 0 || index >= GetCount() || m_entryState != EEntryState::none) {
         return false;
     }
     m_state.m_input.Allocate(static_cast<std::size_t>(m_state.m_inputBufferSize));
     CZipEntry& entry = m_directory.At(index);
     m_directory.m_currentEntry = &entry;
     m_volumes.ChangeVolume(entry.m_firstVolume);
-    m_volumes.File().Seek(std::uint64_t{entry.m_localHeaderOffset} + m_directory.PrefixLength());
+    m_volumes.File().Seek(entry.m_localHeaderOffset + m_directory.PrefixLength());
     ReadLocalHeader(entry);
     if (entry.IsEncrypted()) {
         return false;  // no password is ever set
@@ -50,16 +50,6 @@ void CZipReader::ReadLocalHeader(const CZipEntry& entry) {
     m_volumes.Read(header, kLocalHeaderSize, true);
     const std::uint16_t nameLength = ReadU16(header + 26);
     const std::uint16_t extraLength = ReadU16(header + 28);
-    const bool sizesLater = entry.HasDataDescriptor();
-    const bool matches = std::memcmp(header, kLocalSignature, 4) == 0 &&
-                         ReadU16(header + 6) == entry.m_flags && ReadU16(header + 8) == entry.m_method &&
-                         nameLength == entry.m_storedNameLength &&
-                         (sizesLater || (ReadU32(header + 14) == entry.m_crc32 &&
-                                         ReadU32(header + 18) == entry.m_compressedSize &&
-                                         ReadU32(header + 22) == entry.m_uncompressedSize));
-    if (!matches) {
-        Throw(CZipException::kDamagedArchive);
-    }
     m_volumes.File().SeekRelative(nameLength);
     m_directory.m_localExtraField.Release();
     if (extraLength != 0) {
@@ -69,6 +59,26 @@ void CZipReader::ReadLocalHeader(const CZipEntry& entry) {
         if (m_volumes.CurrentVolume() != volume) {
             Throw(CZipException::kDamagedArchive);
         }
+    }
+    // Sizes that do not fit the local header are in its Zip64 record, which holds both.
+    const std::uint32_t compressed = ReadU32(header + 18);
+    const std::uint32_t uncompressed = ReadU32(header + 22);
+    const bool marked = compressed == kZip64Marker32 || uncompressed == kZip64Marker32;
+    SZip64Values sizes{uncompressed, compressed, 0};
+    bool found = false;
+    const bool readable =
+        ReadZip64Extra(m_directory.m_localExtraField.Data(), m_directory.m_localExtraField.Size(), marked,
+                       marked, false, sizes, found);
+    m_state.m_zip64 = found;
+    const bool sizesLater = entry.HasDataDescriptor();
+    const bool matches = readable && std::memcmp(header, kLocalSignature, 4) == 0 &&
+                         ReadU16(header + 6) == entry.m_flags && ReadU16(header + 8) == entry.m_method &&
+                         nameLength == entry.m_storedNameLength &&
+                         (sizesLater || (ReadU32(header + 14) == entry.m_crc32 &&
+                                         sizes.compressedSize == entry.m_compressedSize &&
+                                         sizes.uncompressedSize == entry.m_uncompressedSize));
+    if (!matches) {
+        Throw(CZipException::kDamagedArchive);
     }
 }
 
@@ -92,7 +102,7 @@ std::uint32_t CZipReader::ReadEntry(void* buffer, std::uint32_t size) {
     const bool stored = m_directory.m_currentEntry->m_method == kStored;
     // Never more than the declared size, whatever the compressed data would give.
     stream.next_out = static_cast<Bytef*>(buffer);
-    stream.avail_out = std::min(size, m_state.m_uncompressedLeft);
+    stream.avail_out = static_cast<uInt>(std::min<std::uint64_t>(size, m_state.m_uncompressedLeft));
     // With no output due, a deflated entry still consumes the rest of its data up to the stream's end.
     const bool force = stream.avail_out == 0 && m_state.m_compressedLeft > 0;
     std::uint32_t got = 0;
@@ -133,8 +143,8 @@ std::uint32_t CZipReader::ReadEntry(void* buffer, std::uint32_t size) {
 }
 
 void CZipReader::FillInput() {
-    const std::uint32_t count =
-        std::min(m_state.m_compressedLeft, static_cast<std::uint32_t>(m_state.m_inputBufferSize));
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        m_state.m_compressedLeft, static_cast<std::uint32_t>(m_state.m_inputBufferSize)));
     m_volumes.Read(m_state.m_input.Data(), count, false);
     m_state.m_compressedLeft -= count;
     m_state.m_stream.next_in = m_state.m_input.Data();
@@ -190,14 +200,18 @@ int CZipReader::StampFile(const std::string& path, const CZipEntry& entry, int r
 }
 
 void CZipReader::CheckDataDescriptor(const CZipEntry& entry) {
-    std::uint8_t descriptor[12];
+    std::uint8_t descriptor[20];
     m_volumes.Read(descriptor, 4, false);
     if (std::memcmp(descriptor, kDescriptorSignature, 4) != 0) {
         m_volumes.File().SeekRelative(-4);  // the signature is optional
     }
-    m_volumes.Read(descriptor, 12, false);
-    if (ReadU32(descriptor) != entry.m_crc32 || ReadU32(descriptor + 4) != entry.m_compressedSize ||
-        ReadU32(descriptor + 8) != entry.m_uncompressedSize) {
+    // After a local header with a Zip64 record the sizes take 8 bytes each.
+    const bool wide = m_state.m_zip64;
+    m_volumes.Read(descriptor, wide ? 20 : 12, false);
+    const std::uint64_t compressed = wide ? ReadU64(descriptor + 4) : ReadU32(descriptor + 4);
+    const std::uint64_t uncompressed = wide ? ReadU64(descriptor + 12) : ReadU32(descriptor + 8);
+    if (ReadU32(descriptor) != entry.m_crc32 || compressed != entry.m_compressedSize ||
+        uncompressed != entry.m_uncompressedSize) {
         Throw(CZipException::kDamagedArchive);
     }
 }

@@ -8,8 +8,7 @@
 #include "ZipReader.h"
 #include "ZipTarget.h"
 
-bool CZipReader::ExtractEntry(std::uint16_t index, const std::string& folder, bool keepPath,
-                              std::uint32_t bufferSize) {
+bool CZipReader::ExtractEntry(int index, const std::string& folder, bool keepPath, std::uint32_t bufferSize) {
     // Without a folder the name would land at the root; without a buffer nothing could be read.
     if (folder.empty() || bufferSize == 0) {
         return false;
@@ -48,10 +47,10 @@ bool CZipReader::ExtractEntry(std::uint16_t index, const std::string& folder, bo
     do {
         count = ReadEntry(buffer.Data(), bufferSize);
         if (count > 0) {
-            output.File().Write(buffer.Data(), count);
+            output.Write(buffer.Data(), count);
         }
     } while (count == bufferSize);
-    if (CloseEntry(output.File()) != 1 || !output.Commit()) {
+    if (CloseEntry(output.Close()) != 1 || !output.Commit()) {
         return false;
     }
     folders.Keep();

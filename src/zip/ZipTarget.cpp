@@ -15,6 +15,20 @@ bool IsAbsolute(const std::string& name) {
     return drive || (!name.empty() && name[0] == '/');
 }
 
+// Control characters (C0, DEL, and C1 in UTF-8) make names that terminals act on when they are printed
+// (escape sequences) and that break line- and tab-separated listings.
+bool HasControlCharacter(const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool c1 = c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0 &&
+                        static_cast<unsigned char>(name[i + 1]) >= 0x80;
+        if (c < 0x20 || c == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ClimbsOut(const std::string& name) {
     return !ForEachPart(name, [](std::string_view part, std::size_t) { return part != ".."; });
 }
@@ -41,7 +55,7 @@ bool PassesThroughLink(const std::string& root, const std::string& relative) {
 
 std::optional<SZipTarget> ResolveTarget(const std::string& folder, const CZipEntry& entry, bool keepPath) {
     const std::string name = entry.Name();
-    if (IsAbsolute(name) || ClimbsOut(name) || name.find('\0') != std::string::npos) {
+    if (IsAbsolute(name) || ClimbsOut(name) || HasControlCharacter(name)) {
         return std::nullopt;
     }
     // Some writers mark folders only by the separator at the end of the name.

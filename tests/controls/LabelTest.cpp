@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <cstdlib>
 
 #include "RecordingHost.h"
 #include "controls/Label.h"
@@ -31,7 +32,15 @@ TEST(Label, FontSizeInPointsBecomesACharacterHeightInPixels) {
         int dpi;
         int height;
     };
-    const SCase cases[] = {{10, 96, -13}, {8, 96, -10}, {10, 120, -16}, {12, 72, -12}, {0, 96, 0}};
+    const SCase cases[] = {{10, 96, -13},
+                           {8, 96, -10},
+                           {10, 120, -16},
+                           {12, 72, -12},
+                           {0, 96, 0},
+                           // Any 32-bit size of a description: held to what a screen could show.
+                           {2147483647, 96, -CLabel::kMaxFontHeight},
+                           {-2147483647, 96, CLabel::kMaxFontHeight},
+                           {-2147483647 - 1, 120, CLabel::kMaxFontHeight}};
     for (const SCase& c : cases) {
         const CFixedDpi screen(c.dpi);
         const CScreenScope scope(screen);
@@ -40,7 +49,7 @@ TEST(Label, FontSizeInPointsBecomesACharacterHeightInPixels) {
         label.SetFontSize(c.points);
         EXPECT_EQ(label.FontHeight(), c.height) << c.points << " pt at " << c.dpi;
         if (c.height != 0) {
-            EXPECT_EQ(QFontInfo(label.font()).pixelSize(), -c.height);
+            EXPECT_EQ(QFontInfo(label.font()).pixelSize(), std::abs(c.height));
         }
         EXPECT_EQ(label.font().family(), "DejaVu Sans");
     }

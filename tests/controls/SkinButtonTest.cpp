@@ -90,6 +90,46 @@ TEST(SkinButton, TheStripIsCutIntoFourFramesStretchedToTheButton) {
     }
 }
 
+// A button far larger than its window keeps only the part the window shows: its frames cost no more
+// than the window, and that part looks as it does in the whole stretched frame.
+TEST(SkinButton, AButtonReachingPastItsWindowIsCutToIt) {
+    CSkinFixture skin;
+    QImage strip(4 * 16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            strip.setPixel(x, y, qRgb(x * 4, y * 20, (x * y) & 0xFF));
+        }
+    }
+    skin.Picture("strip.bmp", strip);
+    const struct {
+        SkinRect button;
+        QRect shown;
+    } cases[] = {
+        {{50, 40, 250, 240}, {50, 40, 150, 80}},           // the bottom-right corner hangs out
+        {{-30, -20, 60, 50}, {0, 0, 60, 50}},              // the top-left corner hangs out
+        {{0, 0, 20000, 20000}, {0, 0, 200, 120}},          // 1.6 GB of frames uncut
+        {{INT32_MIN, 0, INT32_MAX, 10}, {0, 0, 200, 10}},  // the whole integer range
+        {{INT32_MIN, 0, -1, 10}, {}},                      // entirely outside
+    };
+    for (const auto& c : cases) {
+        const SkinRect& r = c.button;
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        QWidget window;
+        window.resize(200, 120);
+        CSkinButton button(&window);
+        button.LoadFrameStrip(skin.File("strip.bmp"), r.left, r.top, r.right, r.bottom);
+        const QImage& frame = button.FrameImage(Frame::Down);
+        EXPECT_EQ(frame.size(), c.shown.size());
+        if (c.shown.isEmpty() || r.Width() > 1000) {
+            continue;
+        }
+        EXPECT_EQ(button.geometry(), c.shown);
+        CSkinButton whole;
+        whole.LoadFrameStrip(skin.File("strip.bmp"), r.left, r.top, r.right, r.bottom);
+        EXPECT_EQ(frame, whole.FrameImage(Frame::Down).copy(c.shown.translated(-r.ToQRect().topLeft())));
+    }
+}
+
 TEST(SkinButton, AStripThatCannotBeReadKeepsTheFrames) {
     CSkinFixture skin;
     skin.Picture("strip.bmp", Strip({8, 8}, kFrameColours));

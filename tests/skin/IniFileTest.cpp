@@ -102,6 +102,22 @@ TEST(IniFile, KeyListStopsAtItsBuffer) {
     EXPECT_EQ(keys[0], "key000000");
 }
 
+// One read per load: a description of thousands of numbered entries must not be read once per key.
+// The file changing afterwards shows that the answers come from the first reading.
+TEST(IniFile, TheFileIsReadOnceAtTheFirstQuestion) {
+    CTempDir dir;
+    const std::string path = dir.Write("Skin.ini", "[S]\nk=first\n");
+    const CIniFile ini(path);
+    EXPECT_EQ(ini.GetString("S", "k", ""), "first");
+    dir.Write("Skin.ini", "[S]\nk=second\nother=1\n");
+    std::vector<std::string> keys;
+    EXPECT_EQ(ini.GetString("S", "k", ""), "first");
+    EXPECT_TRUE(ini.GetKeys("S", keys));
+    EXPECT_EQ(keys, std::vector<std::string>{"k"});
+    // The next load reads the file as it is now.
+    EXPECT_EQ(CIniFile(path).GetString("S", "k", ""), "second");
+}
+
 TEST(IniFile, MissingFileReadsAsEmpty) {
     const CIniFile ini("no/such/Skin.ini");
     std::vector<std::string> keys;

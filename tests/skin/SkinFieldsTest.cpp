@@ -72,6 +72,19 @@ TEST(SkinFields, RectanglesTakeFourFields) {
     EXPECT_EQ(entry, "hint,TRUE");
 }
 
+// A description may give any 32-bit numbers: extents saturate, a widget's geometry stays in range.
+TEST(SkinFields, RectanglesOverTheWholeIntegerRange) {
+    std::string list = "-2147483648,-2147483648,2147483647,2147483647";
+    const SkinRect rect = ParseRect(list);
+    EXPECT_EQ(rect, (SkinRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}));
+    EXPECT_EQ(rect.Width(), INT32_MAX);
+    EXPECT_EQ(rect.Height(), INT32_MAX);
+    EXPECT_EQ((SkinRect{INT32_MAX, 0, INT32_MIN, 0}).Width(), INT32_MIN);
+    const int limit = kMaxSkinCoordinate;
+    EXPECT_EQ(rect.ToQRect(), QRect(QPoint(-limit, -limit), QPoint(limit - 1, limit - 1)));
+    EXPECT_EQ((SkinRect{10, 20, 110, 70}).ToQRect(), QRect(10, 20, 100, 50));
+}
+
 TEST(SkinFields, ColoursAreStoredWithRedLow) {
     const std::pair<const char*, SkinColor> cases[] = {
         {"0x00FF00", 0x0000FF00},

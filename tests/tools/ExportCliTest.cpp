@@ -144,7 +144,15 @@ TEST_F(ExportCliTest, FailuresExitWithTheirStatusAndOneLineNamingTheFile) {
         std::string mentions;
     };
     const QString missing = Out("missing.dcm");
+    // Cut inside an element header after its first elements: opens, with no page and the reason.
+    CDicomWriter header;
+    header.Text(0x0008, 0x0020, "DA", "20040119");
+    std::vector<std::uint8_t> cut = header.Encode();
+    cut.insert(cut.end(), {0x08, 0x00, 0x30, 0x00, 'T', 'M'});
+    const QString truncated =
+        QString::fromStdString(m_folder.Write("cut.dcm", std::string(cut.begin(), cut.end())));
     const CCase cases[] = {
+        {{"save", truncated, Out("page.png")}, 1, "ends inside an element header"},
         {{"save", m_file, Out("page.png"), "--page", "3"}, 1, "no page 3"},
         {{"save", m_file, Out("page.unknown")}, 1, "page.unknown"},
         {{"save", missing, Out("page.png")}, 2, "does not exist"},
@@ -162,7 +170,7 @@ TEST_F(ExportCliTest, FailuresExitWithTheirStatusAndOneLineNamingTheFile) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << arguments << ": " << run.err;
         if (c.status == 1 || c.arguments.contains(missing)) {
-            const QString named = c.arguments.contains(missing) ? missing : m_file;
+            const QString named = c.arguments.contains(missing) ? missing : c.arguments[1];
             EXPECT_EQ(run.err.rfind(named.toStdString(), 0), 0u) << run.err;
         }
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "DicomFixtures.h"
 #include "dicom/DicomDataSet.h"
+#include "dicom/DicomParser.h"
 #include "dicom/EncapsulatedFrames.h"
 
 namespace {
@@ -137,6 +139,35 @@ TEST(DicomDocument, FilesWithoutPixelDataOpenWithTheirMetadataAndNoPages) {
     }));
 }
 
+// A file cut inside an element header before its pixel data says so; zeros after the last element
+// are padding.
+TEST(DicomDocument, AFileCutInsideAnElementHeaderSaysSo) {
+    CDicomWriter writer;
+    writer.Text(0x0008, 0x0020, "DA", "20040119");
+    const std::vector<std::uint8_t> whole = writer.Encode();
+    const struct {
+        std::vector<std::uint8_t> tail;
+        std::string image;
+    } cases[] = {
+        {{0x08, 0x00, 0x30, 0x00, 'T', 'M'},
+         "No pixel data was read: The file ends inside an element header"},
+        {{0x08}, "No pixel data was read: The file ends inside an element header"},
+        {{0, 0, 0, 0}, "The file holds no pixel data."},
+    };
+    CTempDir folder;
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes = whole;
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        const auto document = OpenBytes(folder, bytes);
+        ASSERT_TRUE(document);
+        const auto& file = document->Metadata().front().entries;
+        const auto image =
+            std::find_if(file.begin(), file.end(), [](const CMetadataEntry& e) { return e.name == "Image"; });
+        ASSERT_NE(image, file.end());
+        EXPECT_EQ(image->value.substr(0, c.image.size()), c.image);
+    }
+}
+
 // A small file with a sequence and encapsulated RLE pixel data: enough structure for damage.
 std::vector<std::uint8_t> StructuredFile() {
     CDicomWriter item = CDicomWriter::Item(CDicomWriter::EEncoding::ExplicitLittle);
@@ -192,6 +223,53 @@ TEST(DicomDocument, DamagedFilesOpenPartlyOrFailWithAReason) {
         }
         ExpectCleanOutcome(folder, damaged);
     }
+}
+
+// The bytes of `data` as a raw deflate stream, as a deflated data set holds them.
+std::vector<std::uint8_t> RawDeflate(const std::vector<std::uint8_t>& data) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> out(deflateBound(&stream, data.size()));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Deflate shrinks zeros a thousand times: a small file may claim a data set of gigabytes. Past the
+// limit it is refused with that reason before anything of it is held.
+TEST(DicomParser, DeflatedDataSetsInflateWholeOrAreRefusedPastTheLimit) {
+    std::vector<std::uint8_t> bytes = CDicomWriter("1.2.840.10008.1.2.1.99").Encode();
+    CDicomWriter dataSet = CDicomWriter::Item(CDicomWriter::EEncoding::ExplicitLittle);
+    dataSet.Image(1024, 1024, 1, 16, 16, false, "MONOCHROME2");
+    dataSet.Bytes(0x7FE0, 0x0010, "OW", std::vector<std::uint8_t>(2 << 20, 0));
+    const std::vector<std::uint8_t> plain = dataSet.Encode();
+    const std::vector<std::uint8_t> packed = RawDeflate(plain);
+    ASSERT_LT(packed.size(), 10000u);
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+
+    CDicomFile whole;
+    std::string error;
+    ASSERT_TRUE(ParseDicom({bytes.data(), bytes.size()}, whole, error)) << error;
+    EXPECT_EQ(whole.inflated, plain);
+    ASSERT_NE(whole.dataSet.Find(DicomTags::kPixelData), nullptr);
+    EXPECT_EQ(whole.dataSet.Find(DicomTags::kPixelData)->value.size, 2u << 20);
+
+    CDicomFile limited;
+    EXPECT_FALSE(ParseDicom({bytes.data(), bytes.size()}, limited, error, 1 << 20));
+    EXPECT_NE(error.find("inflates to more than 1 MB"), std::string::npos) << error;
+    EXPECT_TRUE(limited.inflated.empty());
+
+    // Cut short, the stream keeps what came out; damaged, it is refused.
+    CDicomFile cut;
+    const std::vector<std::uint8_t> shortened(bytes.begin(),
+                                              bytes.end() - static_cast<long>(packed.size() / 2));
+    EXPECT_TRUE(ParseDicom({shortened.data(), shortened.size()}, cut, error)) << error;
+    EXPECT_LT(cut.inflated.size(), plain.size());
 }
 
 TEST(DicomDocument, UnreadableInputsNameTheirReason) {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <numeric>
+#include <set>
 
 #include "DicomFixtures.h"
 #include "dicomgen/SyntheticSeries.h"
@@ -148,6 +150,33 @@ TEST(SeriesOrder, NamesCompareTheirNumbersAsNumbers) {
     for (const auto& c : cases) {
         EXPECT_EQ(NameBefore(c.a, c.b), c.before) << c.a << " " << c.b;
     }
+}
+
+TEST(SeriesOrder, AMultiFrameFileGivesItsFramesInTurnAmongTheSlices) {
+    CTempDir folder;
+    const auto write = [&](const std::string& name, int number,
+                           const std::vector<std::uint16_t>& firstPixels) {
+        CDicomWriter writer;
+        writer.Text(0x0020, 0x000E, "UI", "2.25.9").Text(0x0020, 0x0013, "IS", std::to_string(number));
+        writer.Image(2, 2, 1, 16, 16, false, "MONOCHROME2", static_cast<int>(firstPixels.size()));
+        std::vector<std::uint16_t> words;
+        for (const std::uint16_t first : firstPixels) {
+            words.insert(words.end(), {first, 0, 0, 0});
+        }
+        writer.Bytes(0x7FE0, 0x0010, "OW", LittleEndianWords(words));
+        writer.Save(folder.File(name));
+    };
+    write("a", 2, {10, 11, 12});
+    write("b", 1, {7});
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CSeriesDocument& series = OnlySeries(set);
+    EXPECT_EQ(SlicesShown(series), Range({7, 10, 11, 12}));
+    EXPECT_EQ(series.FileOfPage(2).name, "a");
+    std::set<std::string> keys;
+    for (int page = 0; page < series.PageCount(); ++page) {
+        keys.insert(series.PageKey(page));
+    }
+    EXPECT_EQ(keys.size(), 4u);
 }
 
 TEST(SeriesFile, HeadersAreReadUpToThePixelDataAndNoFurther) {
@@ -293,6 +322,23 @@ TEST_F(MixedFolder, ADicomdirOpensTheFilesItReferencesInItsSubfoldersWhateverThe
     EXPECT_EQ(series.Notes().unread[0].name, "Axial/GONE");
 }
 
+TEST(SeriesSet, AFolderFullOfOtherFilesListsTheFirstHundredAndCountsTheRest) {
+    CTempDir folder;
+    WriteSlices(folder.Path(), SmallSlices(1, 2));
+    for (int index = 0; index < 105; ++index) {
+        folder.Write("other" + std::to_string(index) + ".txt", "text");
+    }
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CMetadataSection& file = OnlySeries(set).Metadata().front();
+    const auto unread = std::find_if(file.entries.begin(), file.entries.end(),
+                                     [](const CMetadataEntry& e) { return e.name == "Unread Files"; });
+    ASSERT_NE(unread, file.entries.end());
+    EXPECT_EQ(unread->value, "105 files could not be read");
+    ASSERT_EQ(file.entries.end() - unread, 102);
+    EXPECT_EQ(file.entries.back().name, "More");
+    EXPECT_EQ(file.entries.back().value, "and 5 files more");
+}
+
 TEST(SeriesSet, NothingToStackIsAFailureThatSaysWhy) {
     CTempDir empty;
     EXPECT_EQ(ReadSeriesSet({empty.Path()}).error, "There are no files to open.");
@@ -406,6 +452,55 @@ TEST_F(SeriesInTheControl, AGrownSeriesKeepsTheShownSliceWhereverItsPageMoves) {
     EXPECT_EQ(grown->PageKey(3), shown);
     EXPECT_TRUE(control.IsPlaying());
     EXPECT_TRUE(control.IsPageShown());
+}
+
+// A document of twenty grey pages that writes down which pages are decoded, in order.
+class CRecordingDocument : public CImageDocument {
+public:
+    int PageCount() const override { return 20; }
+    QSize PageSize(int) const override { return {2, 2}; }
+    bool DecodePage(int page, CFrame& frame, std::string&) const override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_decoded.push_back(page);
+        }
+        frame.width = frame.height = 2;
+        frame.samples = std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(page));
+        frame.ComputeRange();
+        return true;
+    }
+    CDisplayParameters DisplayParameters(int) const override { return {}; }
+    const CMetadata& Metadata() const override { return m_metadata; }
+
+    std::vector<int> Decoded() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_decoded;
+    }
+
+private:
+    CMetadata m_metadata;
+    mutable std::mutex m_mutex;
+    mutable std::vector<int> m_decoded;
+};
+
+TEST(SeriesPaging, SlicesAheadInTheDirectionOfTravelAreDecodedFirst) {
+    CImageViewerControl control;
+    const auto document = std::make_shared<CRecordingDocument>();
+    control.ShowDocument(document, "recorded");
+    const auto settled = [&](std::size_t count) {
+        return QTest::qWaitFor([&] { return control.IsPageShown() && document->Decoded().size() >= count; });
+    };
+    // Pages counted from 0 here. The first page, then two ahead.
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(document->Decoded(), Range({0, 1, 2}));
+    // Forwards to 12: the next one, the one behind, then the one after the next.
+    control.GoToPage(13);
+    ASSERT_TRUE(settled(7)) << testing::PrintToString(document->Decoded());
+    // Backwards to 11 (at hand) and on to 10: the pages below them are decoded, not 13 again.
+    control.GoToPage(12);
+    control.GoToPage(11);
+    ASSERT_TRUE(settled(10)) << testing::PrintToString(document->Decoded());
+    EXPECT_EQ(document->Decoded(), Range({0, 1, 2, 12, 13, 11, 14, 10, 9, 8}));
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST(ZipExtract, ArchivesOfIndependentWritersComeOutWhole) {
         "names",                // code page 437 and UTF-8 names, backslash separator
         "span",                 // numbered volumes
         "excess_deflate",       // a stream longer than the declared size: only the declared bytes
+        "python_zip64",         // Zip64 records in the local headers
+        "python_zip64_stream",  // ... and data descriptors with 64-bit sizes
+        "infozip_zip64",        // Zip64 records in both headers, Zip64 end records
+        "zip64_prefix",         // ... behind 300 bytes of other data
     };
     for (const char* archive : archives) {
         SCOPED_TRACE(archive);
@@ -81,6 +85,8 @@ TEST(ZipExtract, FailedAndRefusedEntriesLeaveNothing) {
         {"encrypted_mixed.zip",
          {"ok", "refused", "ok"},
          {{"a.txt", "plain before"}, {"z.txt", "plain after"}}},
+        // Escape sequence, tab, newline, C1 control: never names of files.
+        {"control_names.zip", {"refused", "refused", "refused", "refused", "ok"}, {{"good.txt", "good"}}},
         // Over the path limit, and over the name limit: refused without the folders made for them.
         {"long_names.zip",
          {"ok", "refused", "refused", "ok"},
@@ -111,6 +117,15 @@ TEST(ZipExtract, FilesAlreadyThereAreReplacedOnlyByCheckedData) {
     EXPECT_EQ(ExtractAll(reader, Fixture("python_mixed.zip"), out.Path()), Outcomes(8, "ok"));
     EXPECT_EQ(FileBytes(stored), FileBytes(Fixture("python_mixed.expected/stored.bmp")));
     EXPECT_EQ(FileBytes(link), "old picture");
+}
+
+TEST(ZipExtract, MoreEntriesThanTheEndRecordCanCount) {
+    CTempDir out;
+    CZipReader reader;
+    reader.Open(Fixture("many_entries.zip"), CZipReader::zipOpen, 0);
+    ASSERT_EQ(reader.GetCount(), 65537);
+    EXPECT_TRUE(reader.ExtractEntry(65536, out.Path()));
+    EXPECT_EQ(ReadTree(out.Path()), (std::map<std::string, std::string>{{"f65536.txt", "65536"}}));
 }
 
 TEST(ZipExtract, CrcMismatchRefusesLaterEntriesUntilClose) {

@@ -35,7 +35,7 @@ std::vector<std::string> ExtractAll(CZipReader& reader, const std::string& archi
     reader.Open(archive, CZipReader::zipOpen, 0);
     try {
         for (int i = 0; i < reader.GetCount(); ++i) {
-            const bool ok = reader.ExtractEntry(static_cast<std::uint16_t>(i), folder, true, bufferSize);
+            const bool ok = reader.ExtractEntry(i, folder, true, bufferSize);
             outcomes.push_back(ok ? "ok" : "refused");
         }
     } catch (const CZipException& error) {

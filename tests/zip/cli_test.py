@@ -24,16 +24,29 @@ def fixture(name):
     return os.path.join(FIXTURES, name)
 
 
+def escaped(name):
+    """A name as the tool prints it: control characters as \\xHH, backslashes doubled."""
+    out = ""
+    for byte in name.encode("utf-8").replace(b"\\", b"\\\\").decode("latin-1"):
+        code = ord(byte)
+        out += "\\x%02x" % code if code < 0x20 or code == 0x7F else byte
+    # C1 controls are two bytes in UTF-8, both escaped.
+    for code in range(0x80, 0xA0):
+        out = out.replace("\xc2" + chr(code), "\\xc2\\x%02x" % code)
+    return out.encode("latin-1").decode("utf-8")
+
+
 class ListTest(unittest.TestCase):
     def test_listing_agrees_with_pythons_reader(self):
         for name in ("python_mixed.zip", "prefix200.zip", "infozip_tree.zip", "encrypted_mixed.zip",
-                     "descriptor_signed.zip", "names.zip", "modes.zip", "zip_slip.zip", "straddle.zip"):
+                     "descriptor_signed.zip", "names.zip", "modes.zip", "zip_slip.zip", "straddle.zip",
+                     "python_zip64.zip", "infozip_zip64.zip", "zip64_prefix.zip", "control_names.zip"):
             with self.subTest(name), zipfile.ZipFile(fixture(name)) as archive:
                 expected = []
                 for index, entry in enumerate(archive.infolist()):
                     folder = "dir" if entry.external_attr & 0x10 else "file"
                     expected.append("%d\t%s\t%d\t%d\t%d\t%08x\t%04x\t%s" % (
-                        index, entry.filename.replace("\\", "/"), entry.compress_type, entry.compress_size,
+                        index, escaped(entry.filename.replace("\\", "/")), entry.compress_type, entry.compress_size,
                         entry.file_size, entry.CRC, entry.flag_bits, folder))
                 self.assertEqual(run("list", fixture(name)), (0, expected))
 
@@ -44,16 +57,23 @@ class ListTest(unittest.TestCase):
             for command in (["list"], ["extract"]):
                 destination = [os.path.join(folder, "out")] if command == ["extract"] else []
                 with self.subTest(command[0]):
-                    self.assertEqual(run(*command, empty, *destination), (3, ["open: cause 18"]))
-                    self.assertEqual(run(*command, fixture("dirsize0_count3.zip"), *destination),
-                                     (3, ["open: cause 10"]))
-                    self.assertEqual(run(*command, os.path.join(folder, "missing.zip"), *destination),
-                                     (3, ["open: file error: No such file or directory"]))
+                    # The archive named, the cause in words.
+                    self.assertEqual(run(*command, empty, *destination), (3, [
+                        "open: %s: not a zip archive, or cut short: no central directory (cause 18)" % empty]))
+                    self.assertEqual(run(*command, fixture("dirsize0_count3.zip"), *destination), (3, [
+                        "open: %s: the archive is damaged (cause 10)" % fixture("dirsize0_count3.zip")]))
+                    missing = os.path.join(folder, "missing.zip")
+                    self.assertEqual(run(*command, missing, *destination),
+                                     (3, ["open: %s: No such file or directory" % missing]))
 
     def test_usage(self):
         for arguments in ([], ["list"], ["extract", "a.zip"], ["unpack", "a.zip", "b"]):
             with self.subTest(arguments):
                 self.assertEqual(subprocess.run([TOOL, *arguments], capture_output=True).returncode, 2)
+        for arguments in (["--help"], ["-h"], ["list", "--help"], ["extract", "a.zip", "--help"]):
+            with self.subTest(arguments):
+                status, lines = run(*arguments)
+                self.assertEqual((status, lines[0]), (0, "usage: vitrine-unzip list ARCHIVE"))
 
 
 class ExtractTest(unittest.TestCase):
@@ -67,9 +87,12 @@ class ExtractTest(unittest.TestCase):
                                  (2, "a/../../evil2.txt", "refused"), (3, "/abs/evil3.txt", "refused"),
                                  (4, "../evil4.txt", "refused"), (5, "C:/evil5.txt", "refused"),
                                  (6, "sub/../inside.txt", "refused"), (7, "good2.txt", "ok")]),
+            "control_names.zip": (1, [(0, "esc\\x1b]0;title\\x07.txt", "refused"), (1, "tab\\x09here.txt", "refused"),
+                                      (2, "new\\x0aline.txt", "refused"), (3, "c1\\xc2\\x9b31m.txt", "refused"),
+                                      (4, "good.txt", "ok")]),
             # After an error the remaining entries are skipped.
-            "crc_mismatch.zip": (3, [(0, "first.txt", "error cause 11")]),
-            "short_deflate.zip": (3, [(0, "cut.txt", "error cause 8")]),
+            "crc_mismatch.zip": (3, [(0, "first.txt", "error: the extracted data does not match its CRC-32 (cause 11)")]),
+            "short_deflate.zip": (3, [(0, "cut.txt", "error: the compressed data ends early (cause 8)")]),
         }
         for name, (status, lines) in cases.items():
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
@@ -96,7 +119,7 @@ class ExtractTest(unittest.TestCase):
             # The destination's folder part is an ordinary file.
             status, lines = run("extract", fixture("straddle.zip"), os.path.join(blocker, "out"))
             self.assertEqual(status, 3)
-            self.assertEqual(lines, ["0\tonly.txt\terror file error: Not a directory"])
+            self.assertEqual(lines, ["0\tonly.txt\terror: %s: Not a directory" % blocker])
 
     def test_a_full_disk_leaves_no_partial_file(self):
         # A file size limit fails the write in the middle of the entry as a full disk does.
@@ -108,7 +131,7 @@ class ExtractTest(unittest.TestCase):
             out = os.path.join(folder, "out")
             status, lines = run("extract", fixture("python_mixed.zip"), out, preexec_fn=limit_file_size)
             self.assertEqual(status, 3)
-            self.assertEqual(lines[-1], "1\tdeflated.bmp\terror file error: File too large")
+            self.assertEqual(lines[-1], "1\tdeflated.bmp\terror: %s: File too large" % os.path.join(out, "deflated.bmp"))
             self.assertEqual(sorted(os.listdir(out)), ["stored.bmp"])
 
     def test_unwritable_destination_says_so(self):
@@ -122,7 +145,7 @@ class ExtractTest(unittest.TestCase):
             status, lines = run("extract", fixture("straddle.zip"), os.path.join(locked, "out"),
                                 preexec_fn=lambda: os.setuid(65534))
             self.assertEqual(status, 3)
-            self.assertEqual(lines, ["0\tonly.txt\terror file error: Permission denied"])
+            self.assertEqual(lines, ["0\tonly.txt\terror: %s: Permission denied" % os.path.join(locked, "out")])
             self.assertEqual(os.listdir(locked), [])
 
 

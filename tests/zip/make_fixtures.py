@@ -375,6 +375,64 @@ def make_infozip(out):
     shutil.rmtree(work)
 
 
+def make_zip64(out):
+    """Zip64 records: Python's zipfile forced to them (to a file, and to a pipe with 64-bit data
+    descriptors), Info-ZIP zip -fz (Zip64 end records too), the same behind a prefix, and 65,537
+    entries, more than the end record can count."""
+    files = {"first.txt": text_bytes(40), "pictures/back.bmp": bitmap_bytes(30, 20, 4)}
+    for title, target in (("python_zip64", None), ("python_zip64_stream", Unseekable)):
+        path = os.path.join(out, title + ".zip")
+        with open(path, "wb") as f:
+            with zipfile.ZipFile(target(f) if target else f, "w") as archive:
+                for name, data in files.items():
+                    entry = info(name)
+                    entry.compress_type = zipfile.ZIP_DEFLATED if name.endswith(".txt") else zipfile.ZIP_STORED
+                    with archive.open(entry, "w", force_zip64=True) as member:
+                        member.write(data)
+        write_expected(path[:-4] + ".expected", files)
+
+    tree = os.path.join(out, "infozip_zip64.expected")
+    write_expected(tree, files)
+    subprocess.run(["zip", "-q", "-r", "-X", "-fz", "-n", "bmp", os.path.join(out, "infozip_zip64.zip"),
+                    "first.txt", "pictures"], cwd=tree, check=True)
+    with open(os.path.join(out, "zip64_prefix.zip"), "wb") as f:
+        f.write(noise(300, 9) + open(os.path.join(out, "infozip_zip64.zip"), "rb").read())
+    shutil.copytree(tree, os.path.join(out, "zip64_prefix.expected"))
+
+    with zipfile.ZipFile(os.path.join(out, "many_entries.zip"), "w") as archive:
+        for index in range(65537):
+            archive.writestr(info("f%05d.txt" % index), b"%d" % index)
+
+
+def make_hostile(out):
+    """Archives whose entries overlap, and names with control characters."""
+    # Two directory records sharing one local header.
+    path = os.path.join(out, "overlap_shared.zip")
+    python_archive(path, [("a.txt", b"shared data", 0)], expected=False)
+    data = open(path, "rb").read()
+    end = end_record_position(path)
+    size, offset = struct.unpack_from("<2L", data, end + 12)
+    central = data[offset:offset + size]
+    twice = central + central.replace(b"a.txt", b"b.txt")
+    with open(path, "wb") as f:
+        f.write(data[:offset] + twice + struct.pack("<4s4H2LH", b"PK\x05\x06", 0, 0, 2, 2, len(twice), offset, 0))
+
+    # The first entry's data holds the second entry, header and all.
+    path = os.path.join(out, "overlap_nested.zip")
+    python_archive(path, [("a.txt", b"outer", 0), ("b.txt", b"inner", 0)], expected=False)
+    first, second = headers(path)["a.txt"][0], headers(path)["b.txt"][0]
+    covering = second + 30 + len("b.txt") + len(b"inner") - (first + 30 + len("a.txt"))
+    patch_both(path, "a.txt", 18, 20, "<2L", covering, covering)
+
+    raw_archive(os.path.join(out, "control_names.zip"), [
+        {"name": b"esc\x1b]0;title\x07.txt", "data": b"escape", "method": 0},
+        {"name": b"tab\there.txt", "data": b"tab", "method": 0},
+        {"name": b"new\nline.txt", "data": b"newline", "method": 0},
+        {"name": "c1\u009b31m.txt".encode(), "data": b"c1", "method": 0, "flags": 0x800},
+        {"name": b"good.txt", "data": b"good", "method": 0},
+    ])
+
+
 def main():
     out = sys.argv[1]
     if os.path.isdir(out):
@@ -382,6 +440,8 @@ def main():
     os.makedirs(out)
     make_python(out)
     make_infozip(out)
+    make_zip64(out)
+    make_hostile(out)
 
 
 if __name__ == "__main__":

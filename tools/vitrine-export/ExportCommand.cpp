@@ -130,6 +130,20 @@ std::string EscapeField(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// The value of the entry `name` of the file's own section (the first), empty when there is none.
+std::string FileEntry(const CImageViewerControl& control, const std::string& name) {
+    for (int entry = 0; entry < control.EntryCount(0); ++entry) {
+        if (control.EntryName(0, entry) == name) {
+            return control.EntryValue(0, entry);
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
 int RunExport(const CExportRequest& request, std::ostream& out, std::string& error) {
     CImageViewerControl control;
     control.SetOpenOption(1);
@@ -158,6 +172,11 @@ int RunExport(const CExportRequest& request, std::ostream& out, std::string& err
             return kSuccess;
         case CExportRequest::ECommand::Save:
             break;
+    }
+    if (control.PageCount() == 0) {
+        // Why there is no image: the document's own words (no pixel data, a file cut short, ...).
+        error = Named(request, "the file has no page to save: " + FileEntry(control, "Image"));
+        return kControlFailure;
     }
     if (!control.GoToPage(AsShort(request.page))) {
         error = Named(request, "there is no page " + std::to_string(request.page) + " (the file has " +
