@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const CDicomElement* specific = file.dataSet.Find(DicomTags::kSpecificCharacterSet);
-    const CCharacterSet characterSet(specific ? std::string(reinterpret_cast<const char*>(specific->value.data),
-                                                            specific->value.size)
-                                              : std::string());
+    const CCharacterSet characterSet(
+        specific ? std::string(reinterpret_cast<const char*>(specific->value.data), specific->value.size)
+                 : std::string());
     for (const CDicomDataSet* set : {&file.meta, &file.dataSet}) {
         for (const CDicomElement& element : set->elements) {
             ElementValueText(element, characterSet, file.transferSyntax);
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pixels == nullptr || !ReadPixelFormat(file.dataSet, format, error)) {
         return 0;
     }
-    const std::uint64_t frameBytes = static_cast<std::uint64_t>(format.PixelCount()) * format.samplesPerPixel *
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(format.PixelCount()) *
+                                     format.samplesPerPixel *
                                      static_cast<std::uint64_t>(std::max(1, format.bitsAllocated / 8));
     if (frameBytes > kMaxFrameBytes || format.frames < 1) {
         return 0;

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ForEachNumberedEntry(ini, "BUTTONINFO", [](const std::string& v) { Use(ParseButtonEntry(v).rect); });
     ForEachNumberedEntry(ini, "TASKBARBUTTON", [](const std::string& v) { Use(ParseButtonEntry(v).rect); });
     ForEachNumberedEntry(ini, "SLIDERINFO", [](const std::string& v) { Use(ParseSliderEntry(v).rect); });
-    ForEachNumberedEntry(ini, "OPTIONINFO", [](const std::string& v) { Use(ParseToggleEntry(v).button.rect); });
-    ForEachNumberedEntry(ini, "CHECKINFO", [](const std::string& v) { Use(ParseToggleEntry(v).button.rect); });
+    ForEachNumberedEntry(ini, "OPTIONINFO",
+                         [](const std::string& v) { Use(ParseToggleEntry(v).button.rect); });
+    ForEachNumberedEntry(ini, "CHECKINFO",
+                         [](const std::string& v) { Use(ParseToggleEntry(v).button.rect); });
     ForEachNumberedEntry(ini, "LABELINFO", [](const std::string& v) { Use(ParseLabelEntry(v).rect); });
     ForEachNumberedEntry(ini, "EDITBOXINFO", [](const std::string& v) { Use(ParseEditEntry(v).rect); });
     ForEachNumberedEntry(ini, "LISTBOXINFO", [](const std::string& v) { Use(ParseListEntry(v).rect); });

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The viewer refuses pages beyond its pixel limit before decoding; so does the fuzz target,
         // at a smaller limit that the fuzzer's memory limit allows.
         const QSize pageSize = document->PageSize(page);
-        if (page < 0 || static_cast<std::int64_t>(pageSize.width()) * pageSize.height() > (std::int64_t{1} << 24)) {
+        if (page < 0 ||
+            static_cast<std::int64_t>(pageSize.width()) * pageSize.height() > (std::int64_t{1} << 24)) {
             continue;
         }
         CFrame frame;
