@@ -26,6 +26,9 @@ from PIL import Image, ImageChops, ImageStat
 
 ARGS = None
 TIMEOUT = 15.0
+# The first window of a starting viewer: on a machine busy with other tests (CTest runs them in
+# parallel, CI runs them sanitized too) start-up alone has taken over 15 s.
+STARTUP_TIMEOUT = 60.0
 
 
 def poll(condition, what, timeout=TIMEOUT, every=0.05):
@@ -103,7 +106,7 @@ class CViewer:
         self.skin = skin
         self.process = subprocess.Popen([ARGS.viewer, *arguments], cwd=ARGS.skins,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = poll(self.main_window, "the viewer window")
+        self.window = poll(self.main_window, "the viewer window", timeout=STARTUP_TIMEOUT)
         self.origin = self.position(self.window)
         self.shown = set(self.windows())
 
