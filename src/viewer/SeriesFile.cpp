@@ -13,6 +13,9 @@ namespace {
 // Most headers fit the first read; one that does not is read again four times as far.
 constexpr std::size_t kFirstRead = std::size_t{8} << 10;
 constexpr std::size_t kReadGrowth = 4;
+// Reading stops here: no header of an image comes near it, and files without pixel data (or
+// deflated ones) are read whole only up to it.
+constexpr std::size_t kLongestHeader = std::size_t{32} << 20;
 
 constexpr CDicomTag kSopInstanceUid{0x0008, 0x0018};
 constexpr CDicomTag kSeriesDescription{0x0008, 0x103E};
@@ -153,6 +156,12 @@ std::shared_ptr<const CSeriesFile> ReadSeriesFile(const std::string& path, const
         }
         if (wholeFile) {
             break;
+        }
+        if (length >= kLongestHeader) {
+            // A series of thousands of files must not hold one of them whole in memory.
+            error = "No pixel data within the first " + std::to_string(kLongestHeader >> 20) +
+                    " MB; the file is not read further.";
+            return nullptr;
         }
     }
     if (!error.empty()) {
