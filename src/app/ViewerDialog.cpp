@@ -43,6 +43,7 @@ CViewerDialog::CViewerDialog(QWidget* parent)
     auto* openFolder = new QAction(tr("Open folder..."), this);
     connect(openFolder, &QAction::triggered, this, [this] { RunGuarded([this] { OpenFolder(); }); });
     m_viewerControl->AddMenuAction(CImageViewerControl::EMenuGroup::File, openFolder);
+    InstallPacs();
     connect(m_viewerControl, &CImageViewerControl::DocumentChanged, this, &CViewerDialog::OnDocumentChanged);
     connect(m_viewerControl, &CImageViewerControl::MetadataChanged, this,
             [this] { RunGuarded([this] { RefillInformationLists(); }); });

@@ -12,6 +12,8 @@
 #include "skin/SkinDialog.h"
 
 class CImageViewerControl;
+class CPacsSeriesLoader;
+struct CSeriesLocation;
 class CSkinListBox;
 class QMimeData;
 
@@ -52,6 +54,11 @@ public:
     // Opens a folder, a DICOMDIR (each as `path` alone) or several files as series, the way the
     // Open button opens a file; the lists and boxes follow once the headers are read.
     void OpenImagePaths(const std::vector<std::string>& paths);
+    // The control menu's "PACS...": the PACS dialog, then the series chosen there.
+    void OpenFromPacs();
+    // Retrieves `location` and shows it as its slices arrive: the path box names the series on
+    // its server (without a password) and counts the slices in, the lists follow the document.
+    void OpenPacsSeries(const CSeriesLocation& location);
     // A dropped file: a TIF image opens as the TIF button opens it, anything else as the
     // Open button does.
     void OpenDropped(const std::string& path);
@@ -152,7 +159,12 @@ private:
     void EnterIconic();
     void LeaveIconic();
 
-    CImageViewerControl* m_viewerControl;  // a child of the window
+    // The PACS entry of the control's menu and the loader of retrieved series.
+    void InstallPacs();
+
+    CImageViewerControl* m_viewerControl;       // a child of the window
+    CPacsSeriesLoader* m_pacsLoader = nullptr;  // a child of the window
+    QString m_pacsLabel;
     CImageViewer m_viewer;
     std::string m_openedPath;
     std::int32_t m_currentPage = 1;

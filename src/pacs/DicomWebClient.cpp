@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <memory>
 
 #include "pacs/DicomJson.h"
@@ -14,7 +15,9 @@ namespace {
 using ECode = CPacsError::ECode;
 
 constexpr char kJson[] = "application/dicom+json";
-constexpr char kMultipartDicom[] = "multipart/related; type=\"application/dicom\"";
+// Instances as stored: without a transfer syntax the server must send explicit little endian,
+// transcoding compressed instances (slowly, lossily, or not at all).
+constexpr char kMultipartDicom[] = "multipart/related; type=\"application/dicom\"; transfer-syntax=*";
 // Attributes asked for beyond those a server returns by default.
 constexpr char kStudyFields[] = "00081030,00080050,00100020";
 constexpr char kSeriesFields[] = "0008103E,00200011,00201209";
@@ -44,7 +47,11 @@ void AddIf(QUrlQuery& query, const char* key, const std::string& value) {
 }  // namespace
 
 CDicomWebClient::CDicomWebClient(CPacsServer server, CPacsOptions options)
-    : m_server(std::move(server)), m_options(options) {}
+    : m_server(std::move(server)), m_options(std::move(options)) {
+    if (!m_options.trustedCertificates.empty()) {
+        m_trusted = QSslCertificate::fromPath(QString::fromStdString(m_options.trustedCertificates));
+    }
+}
 
 QNetworkRequest CDicomWebClient::Request(const QString& path, const QUrlQuery& query,
                                          const QByteArray& accept) const {
@@ -53,6 +60,16 @@ QNetworkRequest CDicomWebClient::Request(const QString& path, const QUrlQuery& q
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", accept);
+    if (accept != kJson) {
+        // Pixel data hardly compresses, and a server that compresses it anyway (Orthanc does when
+        // asked) spends far longer on it than the bytes take to travel: instances come as they are.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
+    if (!m_trusted.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_trusted);
+        request.setSslConfiguration(tls);
+    }
     if (!m_server.token.empty()) {
         request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(m_server.token));
     } else if (!m_server.user.empty()) {

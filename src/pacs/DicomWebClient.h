@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QNetworkRequest>
+#include <QSslCertificate>
 #include <QUrlQuery>
 
 #include "pacs/PacsClient.h"
@@ -32,4 +34,5 @@ private:
 
     CPacsServer m_server;
     CPacsOptions m_options;
+    QList<QSslCertificate> m_trusted;
 };

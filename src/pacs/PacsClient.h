@@ -17,6 +17,9 @@ struct CPacsOptions {
     int timeoutMs = 10000;
     // Transfers running at once when a series is retrieved.
     int connections = 4;
+    // A PEM file of certificates that HTTPS servers may also be signed by, beside the system's
+    // trusted authorities (a hospital's own authority, say). Checks are never switched off.
+    std::string trustedCertificates;
 };
 
 // One retrieved instance: a whole DICOM file (preamble and meta information included), with its

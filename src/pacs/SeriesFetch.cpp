@@ -50,6 +50,10 @@ CPacsError FetchSeries(const CSeriesLocation& location, const CPacsOptions& opti
     if (error) {
         return error;
     }
+    // An empty answer is no series: caching it would make it open empty from now on.
+    if (fetched.files.empty()) {
+        return PacsError(ECode::NotFound, server, "the series has no instances");
+    }
     if (expected >= 0 && static_cast<int>(fetched.files.size()) != expected) {
         return PacsError(ECode::Protocol, server,
                          "received " + std::to_string(fetched.files.size()) + " of " +

@@ -107,6 +107,8 @@ public:
     // the list of series. Shows the first page when the shown one is gone.
     void ReplaceDocument(std::shared_ptr<const CImageDocument> document);
     const std::string& LastError() const { return m_lastError; }
+    // The document shown, if any (a series still arriving checks it is still the one shown).
+    const std::shared_ptr<const CImageDocument>& Document() const { return m_document; }
     void SetVoi(const CVoiChoice& choice);
     const CVoiChoice& Voi() const { return m_voi; }
     // The page shown, from 0; -1 without pages.

@@ -1,10 +1,22 @@
 #include "LocalHttpServer.h"
 
+#include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
+#include <utility>
 
-CLocalHttpServer::CLocalHttpServer() {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, &CLocalHttpServer::OnConnection);
+CLocalHttpServer::CLocalHttpServer() : m_server(std::make_unique<QTcpServer>()) {
+    m_server->listen(QHostAddress::LocalHost);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &CLocalHttpServer::OnConnection);
+}
+
+CLocalHttpServer::CLocalHttpServer(const QSslConfiguration& tls) {
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    m_server->listen(QHostAddress::LocalHost);
+    // A TLS connection is pending once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &CLocalHttpServer::OnConnection);
 }
 
 void CLocalHttpServer::Serve(const QByteArray& path, SResponse response) {
@@ -12,7 +24,7 @@ void CLocalHttpServer::Serve(const QByteArray& path, SResponse response) {
 }
 
 QString CLocalHttpServer::Host() const {
-    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort());
 }
 
 quint16 CLocalHttpServer::ClosedPort() {
@@ -21,8 +33,13 @@ quint16 CLocalHttpServer::ClosedPort() {
     return probe.serverPort();  // closed again when `probe` goes
 }
 
+void CLocalHttpServer::HoldUntilWaiting(int count, const QByteArray& prefix) {
+    m_holdCount = count;
+    m_holdPrefix = prefix;
+}
+
 void CLocalHttpServer::OnConnection() {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             // The whole head has arrived once the blank line has.
@@ -39,11 +56,28 @@ void CLocalHttpServer::OnConnection() {
             if (!response.answer) {
                 return;
             }
-            socket->write("HTTP/1.1 " + QByteArray::number(response.status) +
-                          " Status\r\nContent-Type: " + response.contentType +
-                          "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + response.body);
-            socket->disconnectFromHost();
+            const QPointer<QTcpSocket> guarded(socket);
+            const auto answer = [guarded, response] {
+                if (!guarded) {
+                    return;
+                }
+                guarded->write("HTTP/1.1 " + QByteArray::number(response.status) +
+                               " Status\r\nContent-Type: " + response.contentType +
+                               "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + response.body);
+                guarded->disconnectFromHost();
+            };
+            if (m_holdCount > 0 && target.startsWith(m_holdPrefix)) {
+                m_held.push_back(answer);
+                if (static_cast<int>(m_held.size()) >= m_holdCount) {
+                    m_holdCount = 0;
+                    for (const auto& held : std::exchange(m_held, {})) {
+                        held();
+                    }
+                }
+                return;
+            }
+            answer();
         });
     }
 }

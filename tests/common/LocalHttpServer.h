@@ -3,11 +3,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+#include <functional>
+#include <memory>
+#include <vector>
 
-// An HTTP server on 127.0.0.1 for one test, on a port the system picks; it answers while the
+// An HTTP (or HTTPS) server on 127.0.0.1 for one test, on a port the system picks; it answers while the
 // test runs the event loop and stops with the object.
 class CLocalHttpServer : public QObject {
 public:
@@ -20,9 +24,14 @@ public:
     };
 
     CLocalHttpServer();
+    // An HTTPS server with this certificate and key.
+    explicit CLocalHttpServer(const QSslConfiguration& tls);
 
     // The response to requests for `path` (the target without its query); others get 404.
     void Serve(const QByteArray& path, SResponse response);
+    // Holds the answers to requests whose target starts with `prefix` until `count` of them are
+    // waiting, then answers them all: only a client that asks that many at once gets answers.
+    void HoldUntilWaiting(int count, const QByteArray& prefix);
     // "127.0.0.1:port".
     QString Host() const;
     // The request targets received so far, in order ("/page.php?a=1").
@@ -34,7 +43,10 @@ public:
 private:
     void OnConnection();
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, SResponse> m_responses;
     QStringList m_requests;
+    int m_holdCount = 0;
+    QByteArray m_holdPrefix;
+    std::vector<std::function<void()>> m_held;
 };

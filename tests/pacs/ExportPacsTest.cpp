@@ -67,7 +67,7 @@ TEST_F(ExportPacsTest, QueryWritesOneTabSeparatedLinePerSeries) {
     }
 }
 
-TEST_F(ExportPacsTest, DISABLED_SeriesLocationsOpenAsTheirSeries) {
+TEST_F(ExportPacsTest, SeriesLocationsOpenAsTheirSeries) {
     const CFixtureSeries& chest = FixtureArchive()[0];
     const QString study = QString::fromStdString(chest.studyUid);
     const QString series = QString::fromStdString(chest.seriesUid);

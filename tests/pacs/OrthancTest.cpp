@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <set>
@@ -166,7 +170,8 @@ TEST_F(OrthancTest, TheFortySliceSeriesArrivesWholeOverEveryRoute) {
         int connections;
     };
     const std::vector<CPacsServer> servers = BothProtocols();
-    for (const CRoute& route : {CRoute{servers[0], 1}, CRoute{servers[0], 4}, CRoute{servers[1], 1}}) {
+    for (const CRoute& route :
+         {CRoute{servers[0], 1}, CRoute{servers[0], 4}, CRoute{servers[1], 1}, CRoute{servers[1], 4}}) {
         CTempDir folder;
         CSeriesCache cache(folder.Path());
         CFetchedSeries fetched;
@@ -242,6 +247,47 @@ TEST(OrthancCacheTest, ASecondOpenReadsOnlyTheCache) {
         EXPECT_EQ(second.files.size(), 3u);
         EXPECT_EQ(seen, 3);
     }
+}
+
+// A self-signed certificate for 127.0.0.1, key included, made by openssl.
+bool MakeCertificate(const QString& pem) {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", pem + ".key", "-out", pem + ".crt"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        return false;
+    }
+    QFile key(pem + ".key");
+    QFile certificate(pem + ".crt");
+    QFile both(pem);
+    return key.open(QIODevice::ReadOnly) && certificate.open(QIODevice::ReadOnly) &&
+           both.open(QIODevice::WriteOnly) && both.write(certificate.readAll() + key.readAll()) > 0;
+}
+
+TEST(PacsTlsTest, HttpsChecksCertificates) {
+    CTempDir folder;
+    const QString pem = QString::fromStdString(folder.File("server.pem"));
+    ASSERT_TRUE(MakeCertificate(pem));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate::fromPath(pem + ".crt").value(0));
+    QFile keyFile(pem + ".key");
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    CLocalHttpServer web(tls);
+    web.Serve("/dicom-web/studies", {200, "application/dicom+json", "[]", true});
+    const CPacsServer server = Server(QStringLiteral("https://%1/dicom-web").arg(web.Host()));
+    // Signed by nobody the system trusts: refused.
+    const CPacsError untrusted = CreatePacsClient(server, Quick())->Echo();
+    EXPECT_EQ(untrusted.code, ECode::Refused) << untrusted.text;
+    EXPECT_NE(untrusted.text.find("secure connection"), std::string::npos) << untrusted.text;
+    EXPECT_TRUE(web.Requests().isEmpty());
+    // Trusted as the site's own authority: answers.
+    CPacsOptions trusting = Quick();
+    trusting.trustedCertificates = (pem + ".crt").toStdString();
+    const CPacsError trusted = CreatePacsClient(server, trusting)->Echo();
+    EXPECT_FALSE(trusted) << trusted.text;
+    EXPECT_EQ(web.Requests().size(), 1);
 }
 
 TEST(PacsFailureTest, ARefusedPortFailsAtOnceNamingTheServer) {
@@ -333,6 +379,35 @@ TEST(PacsFailureTest, ACutOrGarbledWadoAnswerCachesNoPartialInstance) {
         }
         EXPECT_LE(names.size(), c.wholeParts) << c.name;
     }
+}
+
+TEST(PacsParallelTest, DicomWebRetrievalAsksForSeveralInstancesAtOnce) {
+    const CFixtureSeries& series = FixtureArchive()[0];
+    const std::vector<QByteArray> instances = FixtureInstances(series);
+    const QByteArray seriesPath =
+        QByteArray::fromStdString("/dicom-web/studies/" + series.studyUid + "/series/" + series.seriesUid);
+    constexpr int kConnections = 4;
+    CLocalHttpServer web;
+    QByteArray listing = "[";
+    for (int i = 0; i < kConnections; ++i) {
+        const QByteArray uid = QByteArray::fromStdString(series.seriesUid) + ".p" + QByteArray::number(i);
+        listing +=
+            (i > 0 ? "," : "") + QByteArray("{\"00080018\":{\"vr\":\"UI\",\"Value\":[\"") + uid + "\"]}}";
+        web.Serve(seriesPath + "/instances/" + uid,
+                  {200, "multipart/related; type=\"application/dicom\"; boundary=BOUNDARY",
+                   Part(instances[static_cast<std::size_t>(i)]) + "--BOUNDARY--\r\n", true});
+    }
+    web.Serve(seriesPath + "/instances", {200, "application/dicom+json", listing + "]", true});
+    // Answers come only once all four instances are asked for: one at a time would time out.
+    web.HoldUntilWaiting(kConnections, seriesPath + "/instances/");
+    CTempDir folder;
+    CSeriesCache cache(folder.Path());
+    CFetchedSeries fetched;
+    const CSeriesLocation location{Server(QStringLiteral("http://%1/dicom-web").arg(web.Host())),
+                                   series.studyUid, series.seriesUid};
+    const CPacsError error = FetchSeries(location, Quick(kConnections), cache, nullptr, fetched);
+    ASSERT_FALSE(error) << error.text;
+    EXPECT_EQ(fetched.files.size(), static_cast<std::size_t>(kConnections));
 }
 
 TEST(PacsFailureTest, AnAnswerThatIsNotJsonIsAProtocolError) {

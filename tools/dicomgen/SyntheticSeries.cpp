@@ -111,7 +111,9 @@ bool WriteSyntheticSlices(const std::string& folder, const CSyntheticSlices& sli
             .Text(0x0008, 0x0018, "UI", instanceUid);
         writer.Text(0x0008, 0x0060, "CS", "CT").Text(0x0008, 0x103E, "LO", slices.description);
         writer.Text(0x0010, 0x0010, "PN", "Synthetic^Slices");
-        writer.Text(0x0020, 0x000E, "UI", slices.seriesUid)
+        // A study as well: archives file instances under study, series and instance.
+        writer.Text(0x0020, 0x000D, "UI", slices.studyUid)
+            .Text(0x0020, 0x000E, "UI", slices.seriesUid)
             .Text(0x0020, 0x0011, "IS", std::to_string(slices.seriesNumber));
         if (slices.numbers != CSyntheticSlices::ENumbers::None) {
             const int number = slices.numbers == CSyntheticSlices::ENumbers::Shuffled

@@ -36,6 +36,7 @@ struct CSyntheticSlices {
     // File names in an order unrelated to the slices' order, drawn from `seed`.
     bool shuffledNames = false;
     unsigned seed = 1;
+    std::string studyUid = "2.25.999";
     std::string seriesUid = "2.25.1000";
     std::string description = "Synthetic slices";
     int seriesNumber = 1;

@@ -10,7 +10,7 @@
 const char kPacsUsage[] =
     "vitrine-export query SERVER [--patient P] [--id ID] [--date FROM-TO] [--modality M] [--accession A]  "
     "(SERVER: http(s)://host:port/root or dicom://AET@host:port; FILE may also be .../studies/S/series/R or "
-    "dicom://AET@host:port/S/R; with servers: [--timeout SECONDS] [--aet TITLE])";
+    "dicom://AET@host:port/S/R; with servers: [--timeout SECONDS] [--aet TITLE] [--ca PEM])";
 
 namespace {
 
@@ -63,7 +63,7 @@ bool TakePacsOptions(std::vector<std::string>& arguments, CPacsCommandOptions& o
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name != "--timeout" && name != "--aet") {
+        if (name != "--timeout" && name != "--aet" && name != "--ca") {
             rest.push_back(name);
             continue;
         }
@@ -81,6 +81,8 @@ bool TakePacsOptions(std::vector<std::string>& arguments, CPacsCommandOptions& o
                 return false;
             }
             options.options.timeoutMs = seconds * 1000;
+        } else if (name == "--ca") {
+            options.options.trustedCertificates = value;
         } else {
             if (value.empty() || value.size() > 16) {
                 error = "bad option \"--aet " + value + "\" (1 to 16 characters)";

@@ -8,10 +8,10 @@
 
 extern const char kPacsUsage[];
 
-// What vitrine-export takes for servers: the timeout (--timeout SECONDS, 10 by default) and our
-// AE title (--aet TITLE); credentials that should not show in a process list come from the
-// environment (VITRINE_PACS_PASSWORD for a user named in the URL, VITRINE_PACS_TOKEN for a
-// bearer token).
+// What vitrine-export takes for servers: the timeout (--timeout SECONDS, 10 by default), our
+// AE title (--aet TITLE) and certificates to trust beside the system's (--ca PEM); credentials that should
+// not show in a process list come from the environment (VITRINE_PACS_PASSWORD for a user named in the URL,
+// VITRINE_PACS_TOKEN for a bearer token).
 struct CPacsCommandOptions {
     CPacsOptions options;
     std::string callingAe;
@@ -25,7 +25,7 @@ struct CQueryRequest {
     CPacsCommandOptions pacs;
 };
 
-// Takes --timeout and --aet (with their values) out of `arguments` wherever they are, leaving
+// Takes --timeout, --aet and --ca (with their values) out of `arguments` wherever they are, leaving
 // the rest for the command; false with a reason for a bad value.
 bool TakePacsOptions(std::vector<std::string>& arguments, CPacsCommandOptions& options, std::string& error);
 
