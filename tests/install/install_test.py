@@ -98,12 +98,14 @@ class InstalledToolsTest(unittest.TestCase):
         info = run_installed(["vitrine-export", "info", test_file("CT_small.dcm")])
         self.assertEqual(info.returncode, 0, info.stderr)
         self.assertIn("PatientName\tCompressedSamples^CT1", info.stdout)
-        # A JPEG frame is decoded by the decoder process under libexec/vitrine.
-        out = os.path.join(SCRATCH, "jpeg.png")
-        save = run_installed(["vitrine-export", "save", test_file("JPEG-lossy.dcm"), out])
-        self.assertEqual(save.returncode, 0, save.stderr)
-        with Image.open(out) as picture:
-            self.assertGreater(picture.convert("L").getextrema()[1], 0)
+        # A 12-bit JPEG frame is decoded by vitrine-codec and a JPEG-LS one by vitrine-jpegls, both
+        # under libexec/vitrine.
+        for name in ("JPEG-lossy.dcm", "MR_small_jpeg_ls_lossless.dcm"):
+            out = os.path.join(SCRATCH, name + ".png")
+            save = run_installed(["vitrine-export", "save", test_file(name), out])
+            self.assertEqual(save.returncode, 0, save.stderr)
+            with Image.open(out) as picture:
+                self.assertGreater(picture.convert("L").getextrema()[1], 0)
 
     def test_unzip_lists_the_installed_start_up_skin(self):
         package = os.path.join(PREFIX, "share/vitrine/skins/Purple.skn")
@@ -228,7 +230,8 @@ class DebianPackageTest(unittest.TestCase):
                        for line in listing.stdout.splitlines() if line.startswith("-"))
         self.assertEqual(files, EXPECTED_FILES)
         fields = subprocess.run(["dpkg-deb", "-f", package, "Depends"], capture_output=True, text=True)
-        for library in ("libqt6widgets6", "libgdcm3.0", "libtiff6", "libc6"):
+        for library in ("libqt6widgets6", "libgdcm3.0", "libtiff6", "libjpeg62-turbo", "libcharls2", "libopenjp2-7",
+                        "libc6"):
             self.assertIn(library, fields.stdout)
         print("\n%s: %d bytes" % (os.path.basename(package), os.path.getsize(package)), file=sys.stderr)
 

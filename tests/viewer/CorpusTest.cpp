@@ -232,14 +232,16 @@ TEST_F(CorpusTest, CodeStreamsThatBreakTheDecoderFailTheirPageOnly) {
         std::string error;
         const auto document = OpenImageDocument(path, error);
         ASSERT_TRUE(document) << error;
-        // What the viewer guarantees: the page fails with the decoder's failure, or it decodes whole;
-        // the program goes on either way. Which of the two depends on the decoder library and on
-        // the allocator under it (a sanitizer's allocator turns some crashes into garbage), not on us.
+        // What the viewer guarantees: the page fails with a reason (the decoder failed, or took too
+        // long), or it decodes whole; the program goes on either way. Which of them depends on the
+        // decoder library and on the allocator and speed under it (a sanitizer's allocator turns some
+        // crashes into garbage or endless work), not on us.
         CFrame frame;
         if (document->DecodePage(0, frame, error)) {
             EXPECT_EQ(frame.width * frame.height, 1024 * 256) << "a decoded page has the file's size";
         } else {
-            EXPECT_NE(error.find("decoder failed"), std::string::npos) << error;
+            EXPECT_EQ(error.rfind("Frame 1: ", 0), 0u) << error;
+            EXPECT_GT(error.size(), std::string("Frame 1: ").size()) << error;
         }
     }
     // The next frame is decoded as before.
