@@ -92,6 +92,11 @@ void CViewerDialog::OpenImageFiles(const std::vector<std::string>& paths) {
 }
 
 void CViewerDialog::ShowDocumentState() {
+    // The control may have changed its document already while this open ran (reopening an open
+    // series does at once), and this window filled the lists then: they are filled afresh.
+    for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
+        ClearRows(list);
+    }
     SetEditText(kPageCountBox, QString::number(m_viewer.PageCount()));
     if (CSkinListBox* sections = List(kSectionList)) {
         const std::int32_t count = m_viewer.SectionCount();
@@ -109,9 +114,6 @@ void CViewerDialog::ShowDocumentState() {
 
 void CViewerDialog::OnDocumentChanged() {
     RunGuarded([this] {
-        for (const EInfoList list : {kSectionList, kEntryList, kValueList}) {
-            ClearRows(list);
-        }
         ShowDocumentState();
         const std::string reason = m_viewer.PageCount() == 0 ? m_viewer.LastError() : std::string();
         if (!reason.empty()) {

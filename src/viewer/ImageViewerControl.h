@@ -20,6 +20,7 @@
 class CPageLoader;
 class CSeriesDocument;
 class CSeriesReader;
+struct CSeriesSet;
 class QAction;
 class QMenu;
 
@@ -85,6 +86,10 @@ public:
     // series from its first slice without reading them again.
     bool OpenSeries(const std::vector<std::string>& paths);
     bool IsReadingSeries() const { return m_seriesReader != nullptr; }
+    // With `background` false, series are read on the calling thread and the open returns once
+    // they are (DocumentChanged has then been emitted): for tools without a window, where a
+    // worker only adds the wait for it.
+    void SetBackgroundReading(bool background) { m_backgroundReading = background; }
     // Waits for a reading under way to end (for tools and tests); true when a document shows,
     // false with LastError when nothing could be opened.
     bool FinishReading();
@@ -125,6 +130,9 @@ public:
     bool IsInverted() const { return m_inverted; }
     void SetOverlayShown(bool shown);
     bool IsOverlayShown() const { return m_overlayShown; }
+    // Whether the pages next to the shown one are decoded ahead, for paging and cine (on by
+    // default). A program that saves one page and ends has no use for them.
+    void SetPrefetching(bool prefetching) { m_prefetching = prefetching; }
     void StopPlaying() { StopCine(); }
     // Copy the shown page as displayed at 100 %, or the value of the entry whose value was last
     // asked for (the one a window's value list shows), to the clipboard; false with nothing to copy.
@@ -171,6 +179,7 @@ private:
     void InstallDocument(std::shared_ptr<const CImageDocument> document);
     // Takes the result of the reading of series: shows the first series, or says why none.
     void TakeSeries();
+    void TakeSeries(const CSeriesSet& set);
     void AddSeriesMenu(QMenu& menu);
     void ShowPage(int page);
     void OnPageReady(int page);
@@ -199,6 +208,7 @@ private:
     // Series: the paths read, the reading under way, the series found and the one shown.
     std::vector<std::string> m_seriesPaths;
     std::unique_ptr<CSeriesReader> m_seriesReader;
+    bool m_backgroundReading = true;
     QTimer m_readingTimer;  // repaints the progress of the reading
     std::vector<std::shared_ptr<const CSeriesDocument>> m_series;
     int m_shownSeries = -1;
@@ -210,6 +220,7 @@ private:
     // The way paging last went: +1 forwards, -1 backwards; prefetching looks that way.
     int m_travel = 1;
     int m_openOption = 1;
+    bool m_prefetching = true;
 
     CRenderedPage m_rendered;
     std::shared_ptr<const CFrame> m_renderedFrame;

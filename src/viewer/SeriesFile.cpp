@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 // Most headers fit the first read; one that does not is read again four times as far.
-constexpr std::size_t kFirstRead = std::size_t{8} << 10;
+constexpr std::size_t kFirstRead = std::size_t{4} << 10;
+// Bytes after the header that a record may keep rather than copy and parse its header again.
+constexpr std::size_t kSpareKept = std::size_t{4} << 10;
 constexpr std::size_t kReadGrowth = 4;
+// Reading stops here: no header of an image comes near it, and files without pixel data (or
+// deflated ones) are read whole only up to it.
+constexpr std::size_t kLongestHeader = std::size_t{32} << 20;
 
 constexpr CDicomTag kSopInstanceUid{0x0008, 0x0018};
 constexpr CDicomTag kSeriesDescription{0x0008, 0x103E};
@@ -90,11 +96,11 @@ bool ParseHead(CSeriesFile& file, bool wholeFile, std::string& error) {
     return wholeFile || (parsed && file.header->stoppedAtPixelData);
 }
 
-// Keeps only the bytes before the pixel data, when the read took in much more, so that a
+// Keeps only the bytes before the pixel data, when the reads took in many more, so that a
 // thousand records stay small; the header is parsed again from what is kept.
 void KeepHeaderOnly(CSeriesFile& file) {
     const std::size_t end = file.header->pixelDataOffset;
-    if (file.header->deflated || !file.header->stoppedAtPixelData || end > file.head.size() / 2) {
+    if (file.header->deflated || !file.header->stoppedAtPixelData || file.head.size() - end <= kSpareKept) {
         return;
     }
     file.head.resize(end);
@@ -138,7 +144,7 @@ std::shared_ptr<const CSeriesFile> ReadSeriesFile(const std::string& path, const
         error = "The file is empty.";
         return nullptr;
     }
-    for (std::size_t length = kFirstRead;; length *= kReadGrowth) {
+    for (std::size_t length = kFirstRead;; length = std::min(length * kReadGrowth, kLongestHeader)) {
         // Deflated data sets are inflated whole, so they are read whole.
         const bool wholeFile = length >= file->size;
         if (!input.ReadHead(wholeFile ? file->size : length, file->head)) {
@@ -153,6 +159,12 @@ std::shared_ptr<const CSeriesFile> ReadSeriesFile(const std::string& path, const
         }
         if (wholeFile) {
             break;
+        }
+        if (length == kLongestHeader) {
+            // A series of thousands of files must not hold one of them whole in memory.
+            error = "No pixel data within the first " + std::to_string(kLongestHeader >> 20) +
+                    " MB; the file is not read further.";
+            return nullptr;
         }
     }
     if (!error.empty()) {

@@ -37,6 +37,11 @@ bool CImageViewerControl::OpenSeries(const std::vector<std::string>& paths) {
     CloseDocument();
     m_path = absolute.front();
     m_seriesPaths = absolute;
+    if (!m_backgroundReading) {
+        TakeSeries(ReadSeriesSet(absolute));
+        emit DocumentChanged();
+        return m_document != nullptr;
+    }
     m_failedMetadata = {{"File", {{"File Name", ShownName(m_path)}, {"Status", "Reading the headers"}}}};
     m_seriesReader = std::make_unique<CSeriesReader>(absolute);
     connect(m_seriesReader.get(), &CSeriesReader::Finished, this, [this] {
@@ -61,6 +66,10 @@ void CImageViewerControl::TakeSeries() {
     const CSeriesSet set = m_seriesReader->Wait();
     m_seriesReader.reset();
     m_readingTimer.stop();
+    TakeSeries(set);
+}
+
+void CImageViewerControl::TakeSeries(const CSeriesSet& set) {
     if (set.series.empty()) {
         m_lastError = set.error;
         CMetadataSection section{"File", {{"File Name", ShownName(m_path)}, {"Error", set.error}}};

@@ -303,6 +303,12 @@ TEST_F(ViewerWithItsControl, AFolderOpensAsASeriesWhoseListsFollowTheShownSlice)
     window.Dialog().OnSkinButton("BUTTON_NEXT");
     EXPECT_EQ(window.Rows(2), Texts{names[1]});
     EXPECT_TRUE(window.boxes.shown.empty());
+    // Opened again, the series shows from its first slice at once, its lists filled once.
+    const std::size_t sections = window.Rows(0).size();
+    window.Dialog().OpenImagePaths({folder.Path()});
+    EXPECT_EQ(window.Edit(3), "1");
+    EXPECT_EQ(window.Rows(0).size(), sections);
+    EXPECT_EQ(window.Rows(2), Texts{names[0]});
 
     window.Dialog().OpenDroppedFiles({folder.File(names[2]), folder.File(names[0])});
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Edit(4) == "2"; }));

@@ -47,7 +47,7 @@ void CLocalHttpServer::OnConnection() {
                 return;
             }
             const QList<QByteArray> requestLine = socket->readLine().trimmed().split(' ');
-            socket->readAll();
+            m_headers.append(socket->readAll());
             const QByteArray target = requestLine.value(1);
             m_requests.append(QString::fromLatin1(target));
             const auto found = m_responses.constFind(target.split('?').first());

@@ -36,6 +36,8 @@ public:
     QString Host() const;
     // The request targets received so far, in order ("/page.php?a=1").
     const QStringList& Requests() const { return m_requests; }
+    // The header lines of each request, in the same order.
+    const QList<QByteArray>& Headers() const { return m_headers; }
 
     // A local port on which nothing listens, so that connecting to it is refused.
     static quint16 ClosedPort();
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, SResponse> m_responses;
     QStringList m_requests;
+    QList<QByteArray> m_headers;
     int m_holdCount = 0;
     QByteArray m_holdPrefix;
     std::vector<std::function<void()>> m_held;

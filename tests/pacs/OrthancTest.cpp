@@ -410,6 +410,22 @@ TEST(PacsParallelTest, DicomWebRetrievalAsksForSeveralInstancesAtOnce) {
     EXPECT_EQ(fetched.files.size(), static_cast<std::size_t>(kConnections));
 }
 
+TEST(PacsAuthenticationTest, CredentialsTravelInTheAuthorizationHeaderOnly) {
+    CLocalHttpServer web;
+    web.Serve("/dicom-web/studies", {200, "application/dicom+json", "[]", true});
+    CPacsServer basic = Server(QStringLiteral("http://ann:pa55@%1/dicom-web").arg(web.Host()));
+    CPacsServer bearer = Server(QStringLiteral("http://%1/dicom-web").arg(web.Host()));
+    bearer.token = "tok3n";
+    ASSERT_FALSE(CreatePacsClient(basic, Quick())->Echo());
+    ASSERT_FALSE(CreatePacsClient(bearer, Quick())->Echo());
+    ASSERT_EQ(web.Headers().size(), 2);
+    EXPECT_TRUE(web.Headers()[0].contains("Authorization: Basic " + QByteArray("ann:pa55").toBase64()));
+    EXPECT_TRUE(web.Headers()[1].contains("Authorization: Bearer tok3n"));
+    for (const QString& request : web.Requests()) {
+        EXPECT_FALSE(request.contains("pa55")) << request.toStdString();
+    }
+}
+
 TEST(PacsFailureTest, AnAnswerThatIsNotJsonIsAProtocolError) {
     CLocalHttpServer web;
     web.Serve("/dicom-web/studies", {200, "application/dicom+json", "<html>hello</html>", true});

@@ -193,7 +193,7 @@ TEST(SeriesFile, HeadersAreReadUpToThePixelDataAndNoFurther) {
     const std::size_t pixelBytes = 64 * 64 * 2;
     EXPECT_TRUE(file->header->stoppedAtPixelData);
     EXPECT_EQ(file->header->pixelDataOffset, size - pixelBytes);
-    EXPECT_EQ(file->head.size(), size - pixelBytes);
+    EXPECT_LE(file->head.size(), size - pixelBytes + 4096);
     const CDicomElement* pixels = file->header->dataSet.Find(DicomTags::kPixelData);
     ASSERT_TRUE(pixels);
     EXPECT_TRUE(pixels->value.Empty());
@@ -220,9 +220,13 @@ TEST(SeriesFile, DamagedAndForeignFilesAreRefusedWithTheirReasons) {
     const Texts names = WriteSlices(folder.Path(), SmallSlices(2, 5));
     CutInside(folder.File(names[0]), "MONOCHROME2");
     Truncate(folder.File(names[1]), fs::file_size(folder.File(names[1])) - 10);  // inside the pixels
-    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing"};
+    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing", "long"};
     folder.Write("notes.txt", "a text, not DICOM");
     folder.Write("empty", "");
+    // No pixel data in the first 32 MB: not read on to its end.
+    CDicomWriter longHeader;
+    longHeader.Bytes(0x0009, 0x1010, "OB", std::vector<std::uint8_t>(std::size_t{40} << 20, 1));
+    longHeader.Save(folder.File("long"));
     for (const std::string& name : cases) {
         std::string error;
         EXPECT_FALSE(ReadSeriesFile(folder.File(name), name, error)) << name;
