@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImageReader>
 #include <QMenu>
@@ -220,7 +221,9 @@ TEST(SeriesFile, DamagedAndForeignFilesAreRefusedWithTheirReasons) {
     const Texts names = WriteSlices(folder.Path(), SmallSlices(2, 5));
     CutInside(folder.File(names[0]), "MONOCHROME2");
     Truncate(folder.File(names[1]), fs::file_size(folder.File(names[1])) - 10);  // inside the pixels
-    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing", "long"};
+    // A pipe named among several files must not hold the reading up waiting for a writer.
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing", "long", "pipe"};
     folder.Write("notes.txt", "a text, not DICOM");
     folder.Write("empty", "");
     // No pixel data in the first 32 MB: not read on to its end.
