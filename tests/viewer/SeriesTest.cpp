@@ -180,6 +180,23 @@ TEST(SeriesOrder, AMultiFrameFileGivesItsFramesInTurnAmongTheSlices) {
     EXPECT_EQ(keys.size(), 4u);
 }
 
+TEST(SeriesOrder, ASecondCopyOfAnImageIsLeftOutAndListed) {
+    CTempDir folder;
+    const Texts names = WriteSlices(folder.File("a"), SmallSlices(3, 4));
+    fs::create_directories(folder.File("b"));
+    fs::copy_file(folder.File("a/" + names[1]), folder.File("b/copy"));
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CSeriesDocument& series = OnlySeries(set);
+    EXPECT_EQ(series.PageCount(), 3);
+    ASSERT_EQ(series.Notes().duplicates.size(), 1u);
+    EXPECT_EQ(series.Notes().duplicates[0].name, "b/copy");
+    EXPECT_EQ(series.Notes().duplicates[0].reason, "The same image as a/" + names[1] + ".");
+    // A series grown by an instance it holds already stays as it was.
+    std::string error;
+    const auto again = series.Grown({ReadSeriesFile(folder.File("b/copy"), "again", error)});
+    EXPECT_EQ(again->PageCount(), 3);
+}
+
 TEST(SeriesFile, HeadersAreReadUpToThePixelDataAndNoFurther) {
     CTempDir folder;
     CSyntheticSlices slices = SmallSlices(1, 1);
