@@ -46,7 +46,9 @@ CPacsDialog::CPacsDialog(QWidget* parent) : QDialog(parent), m_entries(ReadPacsS
     m_results->setSelectionMode(QAbstractItemView::SingleSelection);
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->verticalHeader()->hide();
-    m_results->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its texts; the description takes the room that is left.
+    m_results->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_results->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
     connect(m_results, &QTableWidget::itemSelectionChanged, this, &CPacsDialog::UpdateButtons);
     connect(m_results, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelected(); });
     m_status = new QLabel(this);
@@ -259,7 +261,6 @@ void CPacsDialog::ShowResults(const std::vector<CSeriesRecord>& series) {
             m_results->setItem(row, column, new QTableWidgetItem(texts[column]));
         }
     }
-    m_results->resizeColumnsToContents();
     if (!series.empty()) {
         m_results->selectRow(0);
     }

@@ -34,8 +34,7 @@ void CViewerDialog::OpenFromPacs() {
 }
 
 void CViewerDialog::OpenPacsSeries(const CSeriesLocation& location) {
-    m_pacsLabel = QString::fromStdString(location.server.Display() + "/" + location.studyUid + "/" +
-                                         location.seriesUid);
+    m_pacsLabel = QString::fromStdString(location.Display());
     // The series lives in its cache folder: reopening that (Start) reads it from there.
     m_openedPath = CSeriesCache().Folder(
         CSeriesCache::Key(location.server.Identity(), location.studyUid, location.seriesUid));

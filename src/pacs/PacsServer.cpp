@@ -87,6 +87,13 @@ bool ParsePacsServer(const std::string& text, CPacsServer& server, std::string& 
     return false;
 }
 
+std::string CSeriesLocation::Display() const {
+    const std::string base = server.Display();
+    return server.protocol == CPacsServer::EProtocol::Dimse
+               ? base + "/" + studyUid + "/" + seriesUid
+               : base + "/studies/" + studyUid + "/series/" + seriesUid;
+}
+
 bool LooksLikeSeriesLocation(const std::string& text) {
     const QString lower = QString::fromStdString(text).left(8).toLower();
     return lower.startsWith(QLatin1String("dicom://")) || lower.startsWith(QLatin1String("http://")) ||

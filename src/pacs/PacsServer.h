@@ -40,6 +40,9 @@ struct CSeriesLocation {
     CPacsServer server;
     std::string studyUid;
     std::string seriesUid;
+
+    // The location as it is written (and read back by ParseSeriesLocation), without a password.
+    std::string Display() const;
 };
 
 // True when `text` is written as a series on a server (it may still be malformed).

@@ -49,11 +49,13 @@ TEST(PacsServer, SeriesLocationsSplitIntoServerStudyAndSeries) {
     EXPECT_EQ(location.server.password, "p");
     EXPECT_EQ(location.studyUid, "1.2.3");
     EXPECT_EQ(location.seriesUid, "4.5.6");
+    EXPECT_EQ(location.Display(), "https://u@h:1/root/dicom-web/studies/1.2.3/series/4.5.6");
     ASSERT_TRUE(ParseSeriesLocation("dicom://PACS@10.0.0.1:11112/1.2/3.4", location, error));
     EXPECT_EQ(location.server.calledAe, "PACS");
     EXPECT_EQ(location.server.port, 11112);
     EXPECT_EQ(location.studyUid, "1.2");
     EXPECT_EQ(location.seriesUid, "3.4");
+    EXPECT_EQ(location.Display(), "dicom://PACS@10.0.0.1:11112/1.2/3.4");
     for (const char* bad : {"http://h/studies/1.2", "dicom://PACS@h:1/1.2", "http://h/studies/x/series/1",
                             "dicom://PACS@h:1/1.2/3.4/5.6"}) {
         EXPECT_FALSE(ParseSeriesLocation(bad, location, error)) << bad;
