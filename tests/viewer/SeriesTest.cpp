@@ -17,6 +17,7 @@
 #include "viewer/ImageViewerControl.h"
 #include "viewer/SeriesOrder.h"
 #include "viewer/SeriesSet.h"
+#include "viewer/SeriesSources.h"
 
 namespace {
 
@@ -252,6 +253,15 @@ TEST(SeriesFile, DamagedAndForeignFilesAreRefusedWithTheirReasons) {
         EXPECT_FALSE(ReadSeriesFile(folder.File(name), name, error)) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
+}
+
+TEST(SeriesFile, APipeOpenedAsAFileIsRefusedAtOnce) {
+    CTempDir folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(IsDicomDirectory(folder.File("pipe")));
+    CImageViewerControl control;
+    EXPECT_FALSE(control.Open(folder.File("pipe")));
+    EXPECT_EQ(control.LastError(), "It is not a file.");
 }
 
 // A folder of two series in sub-folders, with a damaged slice in the middle of one, a text
