@@ -177,7 +177,7 @@ void CPacsDialog::RemoveServer() {
     FillServers(index);
 }
 
-std::optional<CPacsServer> CPacsDialog::SelectedServer() {
+std::optional<CPacsServer> CPacsDialog::SelectedServer(CPacsOptions& options) {
     const int index = m_servers->currentIndex();
     if (index < 0) {
         SetStatus(tr("No server is configured."));
@@ -185,10 +185,12 @@ std::optional<CPacsServer> CPacsDialog::SelectedServer() {
     }
     CPacsServer server;
     std::string error;
-    if (!m_entries[static_cast<std::size_t>(index)].ToServer(server, error)) {
+    const CPacsServerEntry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!entry.ToServer(server, error)) {
         SetStatus(QString::fromStdString(error));
         return std::nullopt;
     }
+    options = entry.Options();
     return server;
 }
 
@@ -208,20 +210,22 @@ CPacsQuery CPacsDialog::Query(bool& ok) {
 }
 
 void CPacsDialog::Echo() {
-    const std::optional<CPacsServer> server = SelectedServer();
+    CPacsOptions options;
+    const std::optional<CPacsServer> server = SelectedServer(options);
     if (!server) {
         return;
     }
     const QString shown = QString::fromStdString(server->Display());
     SetStatus(tr("Asking %1...").arg(shown));
-    RunInBackground([server = *server] { return CreatePacsClient(server, {})->Echo(); },
+    RunInBackground([server = *server, options] { return CreatePacsClient(server, options)->Echo(); },
                     [this, shown](const CPacsError& error) {
                         SetStatus(error ? QString::fromStdString(error.text) : tr("%1 answers.").arg(shown));
                     });
 }
 
 void CPacsDialog::Search() {
-    const std::optional<CPacsServer> server = SelectedServer();
+    CPacsOptions options;
+    const std::optional<CPacsServer> server = SelectedServer(options);
     bool ok = false;
     const CPacsQuery query = Query(ok);
     if (!server || !ok) {
@@ -230,12 +234,13 @@ void CPacsDialog::Search() {
     SetStatus(tr("Searching %1...").arg(QString::fromStdString(server->Display())));
     auto found = std::make_shared<std::vector<CSeriesRecord>>();
     RunInBackground(
-        [server = *server, query, found] {
-            const std::unique_ptr<IPacsClient> client = CreatePacsClient(server, {});
+        [server = *server, options, query, found] {
+            const std::unique_ptr<IPacsClient> client = CreatePacsClient(server, options);
             return FindSeriesOfStudies(*client, query, *found);
         },
-        [this, server = *server, found](const CPacsError& error) {
+        [this, server = *server, options, found](const CPacsError& error) {
             m_foundOn = server;
+            m_foundOptions = options;
             ShowResults(*found);
             SetStatus(error ? QString::fromStdString(error.text)
                             : tr("%n series found.", nullptr, static_cast<int>(found->size())));

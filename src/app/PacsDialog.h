@@ -27,6 +27,8 @@ public:
 
     // The series chosen with Open (after the dialog was accepted).
     const std::optional<CSeriesLocation>& Chosen() const { return m_chosen; }
+    // How to talk to the server of the chosen series.
+    const CPacsOptions& ChosenOptions() const { return m_foundOptions; }
 
     // For tests and the window: the server list, the form and the results.
     QComboBox* Servers() const { return m_servers; }
@@ -45,8 +47,8 @@ private:
     void AddServer();
     void EditServer();
     void RemoveServer();
-    // The selected server, or none with the reason shown.
-    std::optional<CPacsServer> SelectedServer();
+    // The selected server, or none with the reason shown; `options` says how to talk to it.
+    std::optional<CPacsServer> SelectedServer(CPacsOptions& options);
     CPacsQuery Query(bool& ok);
     void ShowResults(const std::vector<CSeriesRecord>& series);
     void SetStatus(const QString& text);
@@ -58,6 +60,7 @@ private:
     std::vector<CPacsServerEntry> m_entries;
     std::vector<CSeriesRecord> m_found;
     CPacsServer m_foundOn;
+    CPacsOptions m_foundOptions;
     std::optional<CSeriesLocation> m_chosen;
     int m_busy = 0;
 

@@ -13,12 +13,14 @@ CPacsServerEditor::CPacsServerEditor(const CPacsServerEntry& entry, QWidget* par
       m_user(new QLineEdit(entry.user, this)),
       m_password(new QLineEdit(entry.password, this)),
       m_callingAe(new QLineEdit(entry.callingAe, this)),
+      m_trusted(new QLineEdit(entry.trustedCertificates, this)),
       m_problem(new QLabel(this)) {
     setWindowTitle(tr("PACS server"));
     m_address->setPlaceholderText(tr("https://host:port/dicom-web or dicom://AET@host:port"));
     m_password->setEchoMode(QLineEdit::Password);
     m_callingAe->setPlaceholderText(QStringLiteral("VITRINE"));
     m_callingAe->setMaxLength(16);
+    m_trusted->setPlaceholderText(tr("a PEM file, for a site's own certificate authority"));
     m_problem->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPacsServerEditor::accept);
@@ -29,14 +31,21 @@ CPacsServerEditor::CPacsServerEditor(const CPacsServerEntry& entry, QWidget* par
     form->addRow(tr("User (DICOMweb)"), m_user);
     form->addRow(tr("Password"), m_password);
     form->addRow(tr("Our AE title (DIMSE)"), m_callingAe);
+    form->addRow(tr("Trusted certificates (HTTPS)"), m_trusted);
     form->addRow(m_problem);
     form->addRow(buttons);
     setMinimumWidth(420);
 }
 
 CPacsServerEntry CPacsServerEditor::Entry() const {
-    return {m_name->text().trimmed(), m_address->text().trimmed(), m_user->text().trimmed(),
-            m_password->text(), m_callingAe->text().trimmed()};
+    CPacsServerEntry entry;
+    entry.name = m_name->text().trimmed();
+    entry.address = m_address->text().trimmed();
+    entry.user = m_user->text().trimmed();
+    entry.password = m_password->text();
+    entry.callingAe = m_callingAe->text().trimmed();
+    entry.trustedCertificates = m_trusted->text().trimmed();
+    return entry;
 }
 
 void CPacsServerEditor::accept() {

@@ -24,5 +24,6 @@ private:
     QLineEdit* m_user;
     QLineEdit* m_password;
     QLineEdit* m_callingAe;
+    QLineEdit* m_trusted;
     QLabel* m_problem;
 };

@@ -31,6 +31,12 @@ bool CPacsServerEntry::ToServer(CPacsServer& server, std::string& error) const {
     return true;
 }
 
+CPacsOptions CPacsServerEntry::Options() const {
+    CPacsOptions options;
+    options.trustedCertificates = trustedCertificates.toStdString();
+    return options;
+}
+
 std::vector<CPacsServerEntry> ReadPacsServers() {
     QSettings settings = UserSettings();
     std::vector<CPacsServerEntry> servers;
@@ -43,6 +49,7 @@ std::vector<CPacsServerEntry> ReadPacsServers() {
         entry.user = settings.value(QStringLiteral("user")).toString();
         entry.password = settings.value(QStringLiteral("password")).toString();
         entry.callingAe = settings.value(QStringLiteral("aet")).toString();
+        entry.trustedCertificates = settings.value(QStringLiteral("ca")).toString();
         if (!entry.address.isEmpty()) {
             servers.push_back(entry);
         }
@@ -63,6 +70,7 @@ void WritePacsServers(const std::vector<CPacsServerEntry>& servers) {
         settings.setValue(QStringLiteral("user"), entry.user);
         settings.setValue(QStringLiteral("password"), entry.password);
         settings.setValue(QStringLiteral("aet"), entry.callingAe);
+        settings.setValue(QStringLiteral("ca"), entry.trustedCertificates);
     }
     settings.endArray();
     settings.sync();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pacs/PacsClient.h"
 #include "pacs/PacsServer.h"
 
 // A server as the user configured it in the PACS dialog.
@@ -15,11 +16,15 @@ struct CPacsServerEntry {
     QString password;
     // Our AE title towards this server; empty for the default.
     QString callingAe;
+    // A PEM file of certificates trusted for this HTTPS server beside the system's; may be empty.
+    QString trustedCertificates;
 
     // "name (address)", never with the password.
     QString Label() const;
     // The server to talk to, credentials included; false with a reason for a bad address.
     bool ToServer(CPacsServer& server, std::string& error) const;
+    // How to talk to it: the defaults, with its trusted certificates.
+    CPacsOptions Options() const;
 };
 
 // The configured servers, from the [pacs] group of the user's configuration file (the one

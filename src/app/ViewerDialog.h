@@ -13,6 +13,7 @@
 
 class CImageViewerControl;
 class CPacsSeriesLoader;
+struct CPacsOptions;
 struct CSeriesLocation;
 class CSkinListBox;
 class QMimeData;
@@ -58,7 +59,7 @@ public:
     void OpenFromPacs();
     // Retrieves `location` and shows it as its slices arrive: the path box names the series on
     // its server (without a password) and counts the slices in, the lists follow the document.
-    void OpenPacsSeries(const CSeriesLocation& location);
+    void OpenPacsSeries(const CSeriesLocation& location, const CPacsOptions& options);
     // A dropped file: a TIF image opens as the TIF button opens it, anything else as the
     // Open button does.
     void OpenDropped(const std::string& path);

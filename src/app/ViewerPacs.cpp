@@ -29,11 +29,11 @@ void CViewerDialog::InstallPacs() {
 void CViewerDialog::OpenFromPacs() {
     CPacsDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen()) {
-        OpenPacsSeries(*dialog.Chosen());
+        OpenPacsSeries(*dialog.Chosen(), dialog.ChosenOptions());
     }
 }
 
-void CViewerDialog::OpenPacsSeries(const CSeriesLocation& location) {
+void CViewerDialog::OpenPacsSeries(const CSeriesLocation& location, const CPacsOptions& options) {
     m_pacsLabel = QString::fromStdString(location.Display());
     // The series lives in its cache folder: reopening that (Start) reads it from there.
     m_openedPath = CSeriesCache().Folder(
@@ -44,5 +44,5 @@ void CViewerDialog::OpenPacsSeries(const CSeriesLocation& location) {
     m_viewer.SetOpenOption(1);
     m_viewer.SetViewMode(kFitMode);
     SetEditText(kPathBox, m_pacsLabel);
-    m_pacsLoader->Start(location, CPacsOptions{});
+    m_pacsLoader->Start(location, options);
 }

@@ -297,7 +297,7 @@ void CImageViewerControl::ShowPage(int page) {
 }
 
 void CImageViewerControl::PrefetchAround(int page) {
-    if (!m_loader || page < 0) {
+    if (!m_loader || page < 0 || !m_prefetching) {
         return;
     }
     std::vector<int> pages;

@@ -130,6 +130,9 @@ public:
     bool IsInverted() const { return m_inverted; }
     void SetOverlayShown(bool shown);
     bool IsOverlayShown() const { return m_overlayShown; }
+    // Whether the pages next to the shown one are decoded ahead, for paging and cine (on by
+    // default). A program that saves one page and ends has no use for them.
+    void SetPrefetching(bool prefetching) { m_prefetching = prefetching; }
     void StopPlaying() { StopCine(); }
     // Copy the shown page as displayed at 100 %, or the value of the entry whose value was last
     // asked for (the one a window's value list shows), to the clipboard; false with nothing to copy.
@@ -217,6 +220,7 @@ private:
     // The way paging last went: +1 forwards, -1 backwards; prefetching looks that way.
     int m_travel = 1;
     int m_openOption = 1;
+    bool m_prefetching = true;
 
     CRenderedPage m_rendered;
     std::shared_ptr<const CFrame> m_renderedFrame;

@@ -50,13 +50,15 @@ protected:
 
 TEST_F(PacsWindowTest, TheDialogSearchesEchoesAndOpensOverEachSavedServer) {
     const COrthancServer& orthanc = FixtureOrthanc();
-    WritePacsServers({{"Web", orthanc.WebRoot(), COrthancServer::User(), COrthancServer::Password(), {}},
-                      {"Dimse", orthanc.DimseAddress(), {}, {}, "VIEWER"},
-                      {"Nobody",
-                       QStringLiteral("dicom://PACS@127.0.0.1:%1").arg(CLocalHttpServer::ClosedPort()),
-                       {},
-                       {},
-                       {}}});
+    const QString nobody = QStringLiteral("dicom://PACS@127.0.0.1:%1").arg(CLocalHttpServer::ClosedPort());
+    WritePacsServers({{"Web", orthanc.WebRoot(), COrthancServer::User(), COrthancServer::Password(), {}, {}},
+                      {"Dimse", orthanc.DimseAddress(), {}, {}, "VIEWER", {}},
+                      {"Nobody", nobody, {}, {}, {}, "/nowhere/site-authority.pem"}});
+    const std::vector<CPacsServerEntry> saved = ReadPacsServers();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].password, COrthancServer::Password());
+    EXPECT_EQ(saved[1].callingAe, "VIEWER");
+    EXPECT_EQ(saved[2].Options().trustedCertificates, "/nowhere/site-authority.pem");
     QFile settings(QString::fromStdString(m_config.File("vitrine/vitrine.conf")));
     EXPECT_EQ(settings.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 

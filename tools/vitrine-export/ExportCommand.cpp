@@ -147,6 +147,8 @@ std::string FileEntry(const CImageViewerControl& control, const std::string& nam
 int RunExport(const CExportRequest& request, std::ostream& out, std::string& error) {
     CImageViewerControl control;
     control.SetOpenOption(1);
+    // The tool shows one page and ends: pages decoded ahead would only cost time.
+    control.SetPrefetching(false);
     // No window waits: a folder's headers are read here rather than handed to a worker.
     control.SetBackgroundReading(false);
     if (!control.OpenFile(request.file) || !control.FinishReading()) {
