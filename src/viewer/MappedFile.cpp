@@ -8,8 +8,14 @@
 std::unique_ptr<CMappedFile> CMappedFile::Open(const std::string& path, std::string& error) {
     std::unique_ptr<CMappedFile> file(new CMappedFile);
     const QString name = QString::fromStdString(path);
-    if (QFileInfo(name).isDir()) {
+    const QFileInfo info(name);
+    if (info.isDir()) {
         error = "It is a folder.";
+        return nullptr;
+    }
+    // A pipe or a device would hold the open (or the read) until something writes to it.
+    if (info.exists() && !info.isFile()) {
+        error = "It is not a file.";
         return nullptr;
     }
     file->m_file.setFileName(name);

@@ -30,6 +30,11 @@ void AddSeriesEntries(CMetadataSection& section, const std::string& label, int s
             {"Unread Files", CountText(notes.unread.size(), "file", "files") + " could not be read"});
         AddSkippedEntries(entries, notes.unread);
     }
+    if (!notes.duplicates.empty()) {
+        entries.push_back({"Duplicate Files", CountText(notes.duplicates.size(), "file", "files") +
+                                                  " repeat an image of the stack"});
+        AddSkippedEntries(entries, notes.duplicates);
+    }
     if (!notes.withoutImage.empty()) {
         entries.push_back({"Files Without Image", CountText(notes.withoutImage.size(), "file", "files") +
                                                       " hold no image to stack"});
@@ -58,12 +63,22 @@ void AddSkippedEntries(std::vector<CMetadataEntry>& entries, const std::vector<C
 std::shared_ptr<const CSeriesDocument> CSeriesDocument::Create(std::vector<CFilePointer> files,
                                                                CSeriesNotes notes) {
     std::shared_ptr<CSeriesDocument> document(new CSeriesDocument);
+    // A second copy of an image (a folder holding a study twice, an instance received again)
+    // would show the same slice twice; the first copy given is kept.
+    std::map<std::string, std::string> copied;
     for (CFilePointer& file : files) {
-        if (file->HasImage()) {
-            document->m_files.push_back(std::move(file));
-        } else {
+        if (!file->HasImage()) {
             notes.withoutImage.push_back({file->name, file->imageProblem});
+            continue;
         }
+        if (!file->sopInstanceUid.empty()) {
+            const auto [first, added] = copied.emplace(file->sopInstanceUid, file->name);
+            if (!added) {
+                notes.duplicates.push_back({file->name, "The same image as " + first->second + "."});
+                continue;
+            }
+        }
+        document->m_files.push_back(std::move(file));
     }
     if (document->m_files.empty()) {
         return nullptr;

@@ -12,11 +12,12 @@
 class CDicomDocument;
 
 // What opening a series left out of its stack: files that could not be read (damaged, not
-// DICOM, unreadable), and DICOM files with no image to stack. Shown in every slice's File
-// section.
+// DICOM, unreadable), DICOM files with no image to stack, and second copies of an image (by SOP
+// Instance UID). Shown in every slice's File section.
 struct CSeriesNotes {
     std::vector<CSkippedFile> unread;
     std::vector<CSkippedFile> withoutImage;
+    std::vector<CSkippedFile> duplicates;
 };
 
 // Lists `files` as entries of a File section, name and reason, the first hundred of them; an

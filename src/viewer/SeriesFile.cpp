@@ -31,7 +31,8 @@ constexpr CDicomTag kImageOrientation{0x0020, 0x0037};
 // The file's descriptor, closed when it goes.
 class CReadOnlyFile {
 public:
-    explicit CReadOnlyFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit CReadOnlyFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~CReadOnlyFile() {
         if (m_fd >= 0) {
             close(m_fd);

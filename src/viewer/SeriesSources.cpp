@@ -144,10 +144,14 @@ private:
 }  // namespace
 
 bool IsDicomDirectory(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return false;  // nor read: a pipe would hold the reading up
+    }
     const std::vector<std::uint8_t> head = ReadBytes(path, kMetaBytes);
     CDicomFile file;
-    std::string error;
-    return ParseDicomHeader({head.data(), head.size()}, file, error) &&
+    std::string parseError;
+    return ParseDicomHeader({head.data(), head.size()}, file, parseError) &&
            file.meta.Text(kMediaStorageClass) == kMediaDirectoryClass;
 }
 

@@ -1,6 +1,7 @@
 // Extracted files written beside their target and renamed over it once checked.
 #include "ZipPendingFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,33 @@ std::string TemporaryName(const std::string& folder) {
     char name[32];
     std::snprintf(name, sizeof name, ".vitrine-%08x", static_cast<unsigned>(random()));
     return folder.empty() ? std::string(name) : folder + "/" + name;
+}
+
+// Gives the target's present contents a second, temporary name and frees the target's name, so
+// that the new file can be renamed onto a free name. Renaming over an existing file makes ext4 write
+// the new file's data out at once (its guard for programs that replace files without syncing them),
+// which made extracting over a previous extraction ten times slower. Empty when there is no regular
+// file to keep, or when the file system cannot link it: the rename then replaces the target.
+std::string KeepAside(const std::string& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    const std::string folder = FolderPart(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string aside = TemporaryName(folder);
+        if (::link(target.c_str(), aside.c_str()) == 0) {
+            if (::unlink(target.c_str()) == 0) {
+                return aside;
+            }
+            ::unlink(aside.c_str());
+            return {};
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -61,12 +89,19 @@ std::string CZipPendingFile::Close() {
 
 bool CZipPendingFile::Commit() {
     m_file.Close();
+    const std::string aside = KeepAside(m_target);
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
+        if (!aside.empty()) {
+            ::rename(aside.c_str(), m_target.c_str());
+        }
         if (error == ENAMETOOLONG) {
             return false;
         }
         throw CFileException(m_target, error);
+    }
+    if (!aside.empty()) {
+        ::unlink(aside.c_str());
     }
     m_committed = true;
     return true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImageReader>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "viewer/ImageViewerControl.h"
 #include "viewer/SeriesOrder.h"
 #include "viewer/SeriesSet.h"
+#include "viewer/SeriesSources.h"
 
 namespace {
 
@@ -179,6 +181,23 @@ TEST(SeriesOrder, AMultiFrameFileGivesItsFramesInTurnAmongTheSlices) {
     EXPECT_EQ(keys.size(), 4u);
 }
 
+TEST(SeriesOrder, ASecondCopyOfAnImageIsLeftOutAndListed) {
+    CTempDir folder;
+    const Texts names = WriteSlices(folder.File("a"), SmallSlices(3, 4));
+    fs::create_directories(folder.File("b"));
+    fs::copy_file(folder.File("a/" + names[1]), folder.File("b/copy"));
+    const CSeriesSet set = ReadSeriesSet({folder.Path()});
+    const CSeriesDocument& series = OnlySeries(set);
+    EXPECT_EQ(series.PageCount(), 3);
+    ASSERT_EQ(series.Notes().duplicates.size(), 1u);
+    EXPECT_EQ(series.Notes().duplicates[0].name, "b/copy");
+    EXPECT_EQ(series.Notes().duplicates[0].reason, "The same image as a/" + names[1] + ".");
+    // A series grown by an instance it holds already stays as it was.
+    std::string error;
+    const auto again = series.Grown({ReadSeriesFile(folder.File("b/copy"), "again", error)});
+    EXPECT_EQ(again->PageCount(), 3);
+}
+
 TEST(SeriesFile, HeadersAreReadUpToThePixelDataAndNoFurther) {
     CTempDir folder;
     CSyntheticSlices slices = SmallSlices(1, 1);
@@ -220,7 +239,9 @@ TEST(SeriesFile, DamagedAndForeignFilesAreRefusedWithTheirReasons) {
     const Texts names = WriteSlices(folder.Path(), SmallSlices(2, 5));
     CutInside(folder.File(names[0]), "MONOCHROME2");
     Truncate(folder.File(names[1]), fs::file_size(folder.File(names[1])) - 10);  // inside the pixels
-    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing", "long"};
+    // A pipe named among several files must not hold the reading up waiting for a writer.
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    const std::string cases[] = {names[0], names[1], "notes.txt", "empty", "missing", "long", "pipe"};
     folder.Write("notes.txt", "a text, not DICOM");
     folder.Write("empty", "");
     // No pixel data in the first 32 MB: not read on to its end.
@@ -232,6 +253,15 @@ TEST(SeriesFile, DamagedAndForeignFilesAreRefusedWithTheirReasons) {
         EXPECT_FALSE(ReadSeriesFile(folder.File(name), name, error)) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
+}
+
+TEST(SeriesFile, APipeOpenedAsAFileIsRefusedAtOnce) {
+    CTempDir folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(IsDicomDirectory(folder.File("pipe")));
+    CImageViewerControl control;
+    EXPECT_FALSE(control.Open(folder.File("pipe")));
+    EXPECT_EQ(control.LastError(), "It is not a file.");
 }
 
 // A folder of two series in sub-folders, with a damaged slice in the middle of one, a text
