@@ -48,6 +48,26 @@ def xdotool(*args):
     return result.stdout.strip() if result.returncode == 0 else ""
 
 
+ENDED = "ended"
+STARTS = 3
+
+
+def start_x_client(command, window, what, **options):
+    """Starts `command` and returns it with the first true value of window(process). Xvfb resets a
+    few in a hundred connections as they are made, so a program that ended because it could not
+    reach the display at all is started again; any other end fails the test."""
+    for attempt in range(STARTS):
+        process = subprocess.Popen(command, stderr=subprocess.PIPE, text=True, **options)
+        found = poll(lambda: window(process) or (ENDED if process.poll() is not None else None), what,
+                     timeout=STARTUP_TIMEOUT)
+        if found != ENDED:
+            return process, found
+        error = process.stderr.read()
+        process.stderr.close()
+        if "could not connect to display" not in error or attempt == STARTS - 1:
+            raise AssertionError("%s: the program ended with status %d: %s" % (what, process.returncode, error))
+
+
 class CSkin:
     """The rectangles of the skin the viewer loads: its start-up package when the build made one,
     else the development skin's folder."""
@@ -99,20 +119,22 @@ class CSkin:
         raise KeyError(section)
 
 
+def windows_of(process):
+    return xdotool("search", "--onlyvisible", "--pid", process.pid).split()
+
+
 class CViewer:
     """The running program and the windows it shows."""
 
     def __init__(self, skin, *arguments):
         self.skin = skin
-        self.process = subprocess.Popen([ARGS.viewer, *arguments], cwd=ARGS.skins,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = poll(self.main_window, "the viewer window", timeout=STARTUP_TIMEOUT)
+        self.process, self.window = start_x_client([ARGS.viewer, *arguments], self.main_window_of,
+                                                   "the viewer window", cwd=ARGS.skins, stdout=subprocess.DEVNULL)
         self.origin = self.position(self.window)
         self.shown = set(self.windows())
 
     def windows(self):
-        found = xdotool("search", "--onlyvisible", "--pid", self.process.pid)
-        return [w for w in found.split()]
+        return windows_of(self.process)
 
     @staticmethod
     def geometry(window):
@@ -126,8 +148,8 @@ class CViewer:
         x, y, _, _ = self.geometry(window)
         return x, y
 
-    def main_window(self):
-        for window in self.windows():
+    def main_window_of(self, process):
+        for window in windows_of(process):
             geometry = self.geometry(window)
             if geometry and geometry[2:] == self.skin.size:
                 return window
@@ -381,10 +403,10 @@ class ViewerEndToEnd(unittest.TestCase):
     def drop(self, path):
         """Drags `path` from another program onto the viewer control and drops it there; the
         other program serves the drag's data while the block runs."""
-        helper = subprocess.Popen([ARGS.helper, "drag", path], stdout=subprocess.PIPE, text=True)
+        helper, sources = start_x_client([ARGS.helper, "drag", path], windows_of, "the drag source",
+                                         stdout=subprocess.PIPE)
         try:
-            source = poll(lambda: xdotool("search", "--onlyvisible", "--pid", helper.pid),
-                          "the drag source").split()[0]
+            source = sources[0]
             x, y, width, height = self.viewer.geometry(source)
             xdotool("mousemove", "--sync", x + width // 2, y + height // 2)
             xdotool("mousedown", "1")
@@ -402,6 +424,7 @@ class ViewerEndToEnd(unittest.TestCase):
             helper.kill()
             helper.wait()
             helper.stdout.close()
+            helper.stderr.close()
             xdotool("mousemove", "--sync", 1270, 790)
 
     @staticmethod

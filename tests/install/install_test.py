@@ -134,12 +134,27 @@ def xdotool(*arguments):
     return result.stdout.strip() if result.returncode == 0 else ""
 
 
+def start_viewer(command, **options):
+    """The started viewer and its window's geometry. Xvfb resets a few in a hundred connections as
+    they are made, so a viewer that could not reach the display at all is started again."""
+    for attempt in range(3):
+        viewer = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                  **options)
+        geometry = wait_for_window(viewer)
+        if geometry:
+            return viewer, geometry
+        error = viewer.stderr.read()
+        viewer.stderr.close()
+        if "could not connect to display" not in error or attempt == 2:
+            raise AssertionError("the viewer ended with status %d: %s" % (viewer.returncode, error))
+
+
 def wait_for_window(process, timeout=20.0):
+    """The geometry of the process's first window; None when the process ended first."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if process.poll() is not None:
-            raise AssertionError("the viewer ended with status %d: %s" % (process.returncode,
-                                                                          process.stderr.read()))
+            return None
         for window in xdotool("search", "--onlyvisible", "--pid", process.pid).split():
             shell = xdotool("getwindowgeometry", "--shell", window)
             values = dict(line.split("=") for line in shell.splitlines() if "=" in line)
@@ -174,10 +189,8 @@ class InstalledViewerTest(unittest.TestCase):
                        "DISPLAY": os.environ["DISPLAY"], "QT_QPA_PLATFORM": "xcb"}
         if "XAUTHORITY" in os.environ:
             environment["XAUTHORITY"] = os.environ["XAUTHORITY"]
-        viewer = subprocess.Popen(command, cwd="/", env=environment, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.PIPE, text=True)
+        viewer, (x, y, width, height) = start_viewer(command, cwd="/", env=environment)
         try:
-            x, y, width, height = wait_for_window(viewer)
             time.sleep(1.5)  # the first paint and the file's first page
             os.makedirs(ARGS.shots, exist_ok=True)
             path = os.path.join(ARGS.shots, "installed_viewer.png")

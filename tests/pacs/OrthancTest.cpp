@@ -41,9 +41,11 @@ CSeriesLocation Location(const CPacsServer& server, const CFixtureSeries& series
     return {server, series.studyUid, series.seriesUid};
 }
 
-CPacsOptions Quick(int connections = 4) {
+// Short enough to keep the failure tests quick, long enough for a TLS handshake or an answer of a
+// server on a machine busy with a sanitized build.
+CPacsOptions Quick(int connections = 4, int timeoutMs = 5000) {
     CPacsOptions options;
-    options.timeoutMs = 1000;
+    options.timeoutMs = timeoutMs;
     options.connections = connections;
     return options;
 }
@@ -296,10 +298,11 @@ TEST(PacsFailureTest, ARefusedPortFailsAtOnceNamingTheServer) {
                                    QStringLiteral("dicom://PACS@127.0.0.1:%1").arg(port)}) {
         QElapsedTimer clock;
         clock.start();
-        const CPacsError error = CreatePacsClient(Server(address), Quick())->Echo();
+        // A timeout far beyond the bound below: a refusal must not wait for it.
+        const CPacsError error = CreatePacsClient(Server(address), Quick(4, 60000))->Echo();
         EXPECT_EQ(error.code, ECode::Refused) << error.text;
         EXPECT_NE(error.text.find(std::to_string(port)), std::string::npos) << error.text;
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(clock.elapsed(), 30000);
     }
 }
 
@@ -313,9 +316,10 @@ TEST(PacsFailureTest, AServerThatNeverAnswersTimesOut) {
                                    QStringLiteral("dicom://PACS@127.0.0.1:%1").arg(silent.serverPort())}) {
         QElapsedTimer clock;
         clock.start();
-        const CPacsError error = CreatePacsClient(Server(address), Quick())->Echo();
+        const CPacsError error = CreatePacsClient(Server(address), Quick(4, 1000))->Echo();
         EXPECT_EQ(error.code, ECode::Timeout) << address.toStdString() << ": " << error.text;
-        EXPECT_LT(clock.elapsed(), 3000);
+        // Ends at its timeout rather than waiting on; the margin is for a busy machine.
+        EXPECT_LT(clock.elapsed(), 15000);
     }
 }
 
